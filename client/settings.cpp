@@ -12,8 +12,9 @@
 
 namespace {
 
-// Enough of a line to find its value behind any leading blanks; the rest is passed over.
-constexpr size_t LineReadLimit = 256;
+// Far more of a line than any value typed, or any address a game-list row gives (a host name of
+// up to 253 characters and a port), behind any leading blanks; the rest is passed over.
+constexpr size_t LineReadLimit = 512;
 
 // The number a settings line starts with; text that is not a number reads as 0.
 int LeadingNumber(const std::string& text) {
@@ -22,8 +23,6 @@ int LeadingNumber(const std::string& text) {
   if (errno == ERANGE || value < -1000000 || value > 1000000) return 0;
   return static_cast<int>(value);
 }
-
-std::string Cut(const std::string& text, int length) { return text.substr(0, static_cast<size_t>(length)); }
 
 std::string CentredName(const std::string& name) {
   std::string trimmed = TrimText(name);
@@ -59,13 +58,15 @@ void SaveSettings() {
 
 void LoadSettings() {
   PlayerName = CentredName(ReadSettingsLine(1));
-  LastHostAddress = Cut(ReadSettingsLine(2), HostAddressLength);
+  // What the client wrote is read back whole: an address picked from the game list, or a value
+  // set in the file, may be longer than its prompt takes.
+  LastHostAddress = ReadSettingsLine(2);
   // An index outside 0..50 would pick a picture past the skins: it reads as the default hero.
   SelectedSkin = ValidSkin(LeadingNumber(ReadSettingsLine(3)));
-  RegisterAnswer = Cut(ReadSettingsLine(4), HostRegisterLength);
-  GameDescription = Cut(ReadSettingsLine(5), DescriptionLength);
-  HostPassword = Cut(ReadSettingsLine(6), HostPasswordLength);
-  ConnectPassword = Cut(ReadSettingsLine(7), ConnectPasswordLength);
+  RegisterAnswer = ReadSettingsLine(4);
+  GameDescription = ReadSettingsLine(5);
+  HostPassword = ReadSettingsLine(6);
+  ConnectPassword = ReadSettingsLine(7);
 }
 
 void AskPlayerName() {

@@ -8,7 +8,8 @@
 
 inline constexpr const char* SettingsFile = "ip.txt";
 
-// The longest answers the prompts take; lines of the file are cut to the same.
+// The longest answers the prompts take. Values read from the file are kept whole (the name is
+// cut to 8), so a longer one is shown in full in its edit line.
 inline constexpr int NameLength = 8, HostAddressLength = 30, HostRegisterLength = 2, DescriptionLength = 20,
                      HostPasswordLength = 20, ConnectPasswordLength = 30;
 
@@ -22,7 +23,7 @@ void SaveSettings();
 
 // Reads lines 1..7 into PlayerName (blank -> "Guest", centred to 8), LastHostAddress,
 // SelectedSkin (not a number -> 0; outside 0..SkinCount -> 0), RegisterAnswer,
-// GameDescription, HostPassword and ConnectPassword, each text cut to its prompt's length.
+// GameDescription, HostPassword and ConnectPassword, each as the line holds it.
 void LoadSettings();
 
 // Prompts "Name: " at (140, 140) for up to 8 characters, starting from the current name;

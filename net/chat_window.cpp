@@ -11,12 +11,12 @@ constexpr int WindowLines = 14;  // ChatLines[0..13]; line 14 is never used
 constexpr int SystemColour = 99;
 
 // A line of the log is one line of the file, whatever the text carries, and holds no control
-// characters (below 32, 127 and the 8-bit ones up to 159) for whoever reads the file; the
-// 8-bit characters from 160 on, which names may hold, stay.
+// characters (below 32, and 127) for whoever reads the file. The 8-bit characters 128 to 255
+// stay: names may be written in any 8-bit code page, or in UTF-8.
 std::string OneLogLine(std::string text) {
   for (char& c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || (byte >= 127 && byte < 160)) c = ' ';
+    if (byte < 32 || byte == 127) c = ' ';
   }
   return text;
 }

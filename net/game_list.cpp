@@ -106,10 +106,12 @@ void RegisterServer() {
 bool FetchGameList(std::vector<ListedGame>& games) {
   const std::string host = GameListHost();
   std::vector<std::string> lines;
-  std::vector<ListedGame> read;
-  bool answered = FetchReplyLines(host, "/getLobby.php", ListedGamesKept, LongestListLine, lines);
-  for (size_t i = 0; answered && i < lines.size(); ++i) {
-    const std::string& line = lines[i];
+  if (!FetchReplyLines(host, "/getLobby.php", ListedGamesKept, LongestListLine, lines)) {
+    Notify("I can not contact " + host);
+    return false;
+  }
+  games.clear();
+  for (const std::string& line : lines) {
     const size_t first = line.find('@');
     ListedGame game;
     if (first != std::string::npos) {
@@ -118,19 +120,15 @@ bool FetchGameList(std::vector<ListedGame>& games) {
       game.description = line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
     }
     // A row is a game at an address, or (without "@") a row with no address that ends the
-    // list shown. Anything else is not a list of games: an address of other characters, or
-    // one so long that the line was cut before its "@".
-    if (first == std::string::npos ? line.size() >= LongestListLine : !game.ip.empty() && !IsHostAddress(game.ip))
-      answered = false;
+    // list shown. A game at an address this client cannot connect to (another kind of address,
+    // a web address, characters no host name has, or a line so long that it was cut before its
+    // "@") is left out; the other rows are kept.
+    const bool cut = first == std::string::npos && line.size() >= LongestListLine;
+    if (cut || (!game.ip.empty() && !IsHostAddress(game.ip))) continue;
     game.description = game.description.substr(0, DescriptionWidth);
     game.description += std::string(DescriptionWidth - game.description.size(), ' ');
-    read.push_back(game);
+    games.push_back(game);
   }
-  if (!answered) {
-    Notify("I can not contact " + host);
-    return false;
-  }
-  games = read;
   return true;
 }
 

@@ -32,10 +32,11 @@ struct ListedGame {
   std::string description;
 };
 inline constexpr size_t ListedGamesKept = 20;
-// The published games, read up to the first empty line, at most ListedGamesKept. False, with
-// games untouched, when the service gives no list: it cannot be reached, its reply is not
-// complete or not a 200, or it is not a list of games (binary data, an HTML page, a row whose
-// address is not one); the message box has then been shown.
+// The published games, read up to the first empty line, at most ListedGamesKept lines; a row
+// whose address cannot be connected to (not a host name or IPv4 address with an optional port)
+// is left out. False, with games untouched, when the service gives no list: it cannot be
+// reached, its reply is not complete or not a 200, or it is not text (binary data, an HTML
+// page); the message box has then been shown.
 bool FetchGameList(std::vector<ListedGame>& games);
 
 // Takes a registered game off the list (when RegisterAnswer is exactly "Y"); a message box

@@ -20,7 +20,13 @@ void QuitOnTerminationSignals() {
   sigemptyset(&action.sa_mask);
   // Calls under way (a sleep, a web request) go on; the loops look at the flag when they return.
   action.sa_flags = SA_RESTART;
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    // A signal ignored at start-up stays ignored: nohup and a shell's background jobs ignore
+    // SIGHUP (and SIGINT) so that the program outlives the terminal.
+    struct sigaction before {};
+    if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    sigaction(signal, &action, nullptr);
+  }
 }
 
 bool QuitSignalled() { return Signalled.load(std::memory_order_relaxed); }

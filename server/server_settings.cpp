@@ -8,15 +8,10 @@
 
 namespace {
 
-// Enough of a line to find its value once stray CRs are dropped; the rest is passed over
-// unread into memory, however long it is.
-constexpr size_t LineReadLimit = 256;
-
-std::string SettingsLine(Stream& file, int length) {
-  std::string line = ReadLine(file, LineReadLimit);
+std::string SettingsLine(Stream& file) {
+  std::string line = ReadLine(file, SettingsLineRead);  // the rest is passed over, however long
   line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
-  line = line.substr(0, line.find('\0'));
-  return line.substr(0, static_cast<size_t>(length));
+  return line.substr(0, line.find('\0'));
 }
 
 }  // namespace
@@ -24,9 +19,8 @@ std::string SettingsLine(Stream& file, int length) {
 void ReadServerSettings() {
   StreamPtr file = ReadFile(ServerSettingsFile);
   if (!file) return;
-  const std::pair<std::string*, int> values[] = {
-      {&RegisterAnswer, RegisterAnswerLength}, {&GameDescription, TitleLength}, {&HostPassword, PasswordLength}};
-  for (const auto& [value, length] : values) *value = file->Eof() ? std::string() : SettingsLine(*file, length);
+  for (std::string* value : {&RegisterAnswer, &GameDescription, &HostPassword})
+    *value = file->Eof() ? std::string() : SettingsLine(*file);
   CloseFile(file);
 }
 

@@ -323,8 +323,19 @@ class ChildCommand {
   ChildCommand(const ChildCommand&) = delete;
   ChildCommand& operator=(const ChildCommand&) = delete;
 
+  // The program starts with signal ignored, as under nohup (SIGHUP) or as a shell's
+  // background job (SIGINT); the termination signals it is not told to ignore start with their
+  // default handling, whatever the tests were started with.
+  void Ignore(int signal) { ignored_.push_back(signal); }
+
   // Only async-signal-safe calls: for the child between fork and exec.
   [[noreturn]] void Exec() {
+    struct sigaction handling {};
+    sigemptyset(&handling.sa_mask);
+    handling.sa_handler = SIG_DFL;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &handling, nullptr);
+    handling.sa_handler = SIG_IGN;
+    for (int signal : ignored_) sigaction(signal, &handling, nullptr);
     execve(program_.c_str(), argv_.data(), envp_.data());
     _exit(127);
   }
@@ -333,6 +344,7 @@ class ChildCommand {
   std::string program_;
   std::vector<std::string> arguments_, entries_;
   std::vector<char*> argv_, envp_;
+  std::vector<int> ignored_;
 };
 
 struct ClientRun {

@@ -230,6 +230,15 @@ TEST_F(Dispatcher, APlayerLineShowsAndLogsTheWritersName) {
   EXPECT_EQ(log.Text(), Name8("P3") + ":hello there\r\n");
 }
 
+TEST_F(Dispatcher, TheLogBlanksControlBytesAndKeepsEightBitText) {
+  ScratchChatLog log;
+  Players[4].name = "\xC5\x81ukasz ";  // UTF-8, with a byte of 128..159
+  Players[5].name = "  \x80\xF3\xF0\xE0  ";  // an 8-bit code page other than Latin-1
+  Deliver(MsgChat{"04:za\x9f\xA3\x07" "bell\x7f\r\nend"});
+  Deliver(MsgChat{"05:\x8A\x9E"});
+  EXPECT_EQ(log.Text(), "\xC5\x81ukasz :za\x9f\xA3 bell   end\r\n  \x80\xF3\xF0\xE0  :\x8A\x9E\r\n");
+}
+
 TEST_F(Dispatcher, TheFifteenthLineDropsTheOldest) {
   for (int i = 1; i <= 15; ++i) AddChatLine("line " + std::to_string(i), 1);
   EXPECT_EQ(ChatLines[0].text, "line 2");

@@ -1,6 +1,6 @@
 // The game list read from a stand-in service in this process: which replies are lists of games
-// (every row the honest service sends, fields cut to what is shown) and which are refused (HTML
-// pages, binary data, addresses that are not addresses), leaving the rows as they were.
+// (every row the honest service sends, fields cut to what is shown, rows at addresses that cannot
+// be used left out) and which are refused (HTML pages, binary data), leaving the rows as they were.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -77,7 +77,7 @@ TEST_F(GameListRows, FieldsAreCutAndRowsPastTwentyAreNotRead) {
   EXPECT_EQ(RowsOf("1.2.3.4@Fine@x@\r\n\r\n\x01\x02<html>"), Texts{"1.2.3.4|Fine                "});
 }
 
-TEST_F(GameListRows, HtmlPagesBinaryDataAndAddressesThatAreNoneAreRefused) {
+TEST_F(GameListRows, HtmlPagesAndBinaryDataAreRefused) {
   EXPECT_TRUE(Refused("<!DOCTYPE html>\r\n<html><body>Mail admin@example.org</body></html>\r\n"));
   EXPECT_TRUE(Refused("  <html>\r\n"));
   EXPECT_TRUE(Refused("<br />\n<b>Warning</b>: mysql_connect(): Access denied in x.php\n1.2.3.4@Game@x@\n"));
@@ -85,12 +85,19 @@ TEST_F(GameListRows, HtmlPagesBinaryDataAndAddressesThatAreNoneAreRefused) {
   EXPECT_TRUE(Refused(std::string("1.2.3.4@Nul\0in it@x@\r\n", 22)));
   EXPECT_TRUE(Refused("1.2.3.4@Fine@x@\r\n5.6.7.8@Bell\x07@x@\r\n"));
   EXPECT_TRUE(Refused("<a href=x>1.2.3.4</a>@Game@x@\r\n"));
-  EXPECT_TRUE(Refused("1.2.3.4 ; rm -rf@Game@x@\r\n"));
-  EXPECT_TRUE(Refused("1.2.3.4:port@Game@x@\r\n"));
-  EXPECT_TRUE(Refused("1.2.3.4:123456@Game@x@\r\n"));
-  EXPECT_TRUE(Refused(std::string(254, 'a') + "@Too long a name@x@\r\n"));
-  // An address of megabytes: the line is cut before its "@" is reached.
-  EXPECT_TRUE(Refused(std::string(3 * 1024 * 1024, '7') + "@Huge@x@\r\n"));
+}
+
+TEST_F(GameListRows, ARowAtAnAddressThatCannotBeUsedIsLeftOutAndTheOthersAreKept) {
+  const std::string first = "192.0.2.1@First@x@\r\n", last = "192.0.2.9@Last@x@\r\n";
+  const Texts kept{"192.0.2.1|First               ", "192.0.2.9|Last                "};
+  for (const std::string& odd :
+       {std::string("2001:db8::7@IPv6@x@"), std::string("[2001:db8::7]:7002@IPv6 and port@x@"),
+        std::string("http://game.example.org/@Web@x@"), std::string("1.2.3.4 ; rm -rf@Game@x@"),
+        std::string("1.2.3.4:port@Game@x@"), std::string("1.2.3.4:123456@Game@x@"),
+        std::string(254, 'a') + "@Too long a name@x@",
+        // An address of megabytes: the line is cut before its "@" is reached.
+        std::string(3 * 1024 * 1024, '7') + "@Huge@x@"})
+    EXPECT_EQ(RowsOf(first + odd + "\r\n" + last), kept) << odd.substr(0, 40);
   EXPECT_EQ(RowsOf(std::string(253, 'a') + "@Longest name@x@\r\n"), Texts{std::string(253, 'a') + "|Longest name        "});
 }
 

@@ -1,6 +1,7 @@
 // The real client against game-list and address services that misbehave: one that trickles its
 // reply, one that never answers, ones that stop mid-reply, one that answers 404, ones that send
-// an HTML page or binary data with a 200, ones that send rows of megabytes. Each client checks
+// an HTML page or binary data with a 200, ones that send rows of megabytes (a row at an address
+// of megabytes is left out, the row after it kept). Each client checks
 // the version, asks for its address (F7) twice and refreshes the browser's list three times:
 // honest, misbehaving, honest. The screenshots tell how long each request held the client, that
 // the frames after it come as fast as before, that the rows and the address shown are kept when
@@ -39,8 +40,8 @@ struct Misbehaviour {
   bool slow = false;         // given up on only when the request's time is over
   std::string version;       // the version check's message: "" for "I can not contact"
   std::string address;       // what F7 then shows: "" for the honest address kept
-  bool listTaken = false;    // the list is taken (its rows cut): then these are its first rows
-  std::string firstRow, secondRow;
+  bool listTaken = false;    // the list is taken (its rows cut or left out): then these are its
+  std::string firstRow, firstAddress, secondRow;  // first rows ("" for none)
   bool escapeWhileWaiting = false;  // Escape comes while the list's request waits
 };
 
@@ -48,7 +49,7 @@ std::vector<Misbehaviour> Misbehaviours() {
   const std::string row = "192.0.2.99@Never kept@x@\r\n";
   std::string garbage = "\x1f\x8b\x08";  // a compressed body nobody asked for
   for (int i = 0; i < 3000; ++i) garbage += static_cast<char>((i * 7919 + (i >> 3) * 31) & 0xFF);
-  const std::string hugeAddress = std::string(Huge, '7') + "@Huge address@x@\r\n";
+  const std::string hugeAddress = std::string(Huge, '7') + "@Huge address@x@\r\n192.0.2.98@Small@y@\r\n";
   const std::string hugeDescription = "192.0.2.99@" + std::string(Huge, 'D') + "@x@\r\n192.0.2.98@Small@y@\r\n";
   auto kind = [](const std::string& name, RawReply reply, bool slow = false) {
     Misbehaviour m;
@@ -73,11 +74,15 @@ std::vector<Misbehaviour> Misbehaviours() {
   Misbehaviour& address = all[7];
   address.version = "Version " + std::string(16, '7') + " is now available.  " + GameSiteAddress;
   address.address = std::string(36, '7');
+  address.listTaken = true;  // without the row at an address of megabytes
+  address.firstRow = "Small               ";
+  address.firstAddress = "192.0.2.98";
   Misbehaviour& description = all[8];
   description.version = "Version 192.0.2.99@DDDDD is now available.  " + std::string(GameSiteAddress);
   description.address = "192.0.2.99@" + std::string(25, 'D');
   description.listTaken = true;
   description.firstRow = std::string(20, 'D');
+  description.firstAddress = "192.0.2.99";
   description.secondRow = "Small               ";
   all[9].escapeWhileWaiting = true;
   return all;
@@ -236,8 +241,9 @@ TEST_F(GameListFaults, AMisbehavingServiceNeitherFreezesTheClientNorReplacesWhat
     ASSERT_TRUE(after.Loaded());
     if (m.listTaken) {
       EXPECT_TRUE(BigTextAt(after, m.firstRow, 32, 16, Green));
-      EXPECT_TRUE(BigTextAt(after, "192.0.2.99", 385, 16, Green));
-      EXPECT_TRUE(BigTextAt(after, m.secondRow, 32, 32, Green));
+      EXPECT_TRUE(BigTextAt(after, m.firstAddress, 385, 16, Green));
+      if (!m.secondRow.empty()) EXPECT_TRUE(BigTextAt(after, m.secondRow, 32, 32, Green));
+      else EXPECT_FALSE(BigTextAt(after, "Second row          ", 32, 32, Green)) << "a row was kept from before";
     } else {
       EXPECT_TRUE(BigTextAt(after, "First list          ", 32, 16, Green)) << "the rows shown were not kept";
       EXPECT_TRUE(BigTextAt(after, "192.0.2.10", 385, 16, Green));

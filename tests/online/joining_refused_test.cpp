@@ -1,6 +1,8 @@
 // Joining refused, with real client programs: a host with a password turns away a wrong one and
-// lets the right one in; a host of another protocol version (a stand-in speaking the protocol
-// through our networking library) is told goodbye and the joiner learns both versions.
+// lets the right one in; a dedicated server's password and title longer than its questions take
+// are used as its file holds them, as is a joiner's remembered address longer than the address
+// prompt takes; a host of another protocol version (a stand-in speaking the protocol through our
+// networking library) is told goodbye and the joiner learns both versions.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -28,10 +30,11 @@ class OnlineJoining : public ::testing::Test {
 };
 
 // Through the menu's F4, the list's manual entry, the address as the settings keep it and a
-// typed connect password.
+// typed connect password (one character a frame).
 Script ManualJoin(OnlineGame& game, const Player& joiner, const std::string& password) {
   Script play = game.PlayOf(joiner);
-  play.Key(0.2, Vk::F4).Key(0.6, Vk::F4).Key(1.0, Vk::Enter).Type(1.3, password).Key(1.6, Vk::Enter);
+  play.Key(0.2, Vk::F4).Key(0.6, Vk::F4).Key(1.0, Vk::Enter).Type(1.3, password);
+  play.Key(1.3 + static_cast<double>(password.size() + 12) / 60, Vk::Enter);
   return play;
 }
 
@@ -74,6 +77,45 @@ TEST_F(OnlineJoining, AWrongPasswordIsTurnedAwayAndTheRightOneLetIn) {
   EXPECT_FALSE(ListedPlayer(lounge, " Wrongo ", SlotColour(2), true));
   // The address of a started attempt is kept in the settings.
   EXPECT_EQ(ReadText(wrong.File("ip.txt")).find(" Wrongo \r\n127.0.0.1\r\n"), 0u) << ReadText(wrong.File("ip.txt"));
+}
+
+TEST_F(OnlineJoining, LongPasswordTitleAndAddressFromTheSettingsFilesAreUsedWhole) {
+  clienttest::StandInHttpService gameList(clienttest::GameListAnswers);
+  OnlineGame game;
+  game.UseWebServices(gameList.Host(), clienttest::UnreachableHost());
+  const std::string title = "Saturday-night-long-game-title", password = "correct-horse-battery-stp";
+  ASSERT_TRUE(game.StartServer(SettingsText({"Y", title, password})));
+  // 127.0.0.1 written out at 33 characters, longer than the address prompt takes.
+  const std::string address = "127.0000000000000000000000000.0.1";
+  Player& typist = game.AddMenuJoiner("Typist", 5, address);
+  Player& autojoiner = game.AddJoiner("Auto", 9, address);
+
+  // The typist keeps the remembered address and types the password; the auto-joiner gives
+  // none, so reaching the server at that address it is refused for it.
+  Script typistPlay = ManualJoin(game, typist, password);
+  typistPlay.Until(2.0, "after").Key(2.5, Vk::Escape).Key(4.5, Vk::F10);
+  Script autoPlay = game.PlayOf(autojoiner);
+  autoPlay.Until(2.0, "after").Key(2.5, Vk::F10);
+  game.Start(typist, JoinerMenuScript, typistPlay.Text(), {"/w"});
+  game.StartJoiner(autojoiner, autoPlay);
+  ASSERT_TRUE(game.Go());
+  game.AwaitScreens("after", {&typist, &autojoiner}, [&](const Player& p, const Shot& screen) {
+    if (&p == &typist) return BigTextAt(screen, playtest::Title(LoungeRoom), 0, 405, {255, 255, 0});
+    return p.Errors().find("Incorrect Password") != std::string::npos && InMenu(screen);
+  });
+  game.Finish(60);
+  for (Player* p : {&typist, &autojoiner}) {
+    EXPECT_EQ(p->run.exitCode, 0) << p->name << ":\n" << p->run.errors;
+    EXPECT_EQ(p->run.errors.find("COULD NOT CONNECT TO"), std::string::npos) << p->run.errors;
+    // Saved after connecting, behind the name centred to 8.
+    EXPECT_EQ(ReadText(p->File("ip.txt")).find("\r\n" + address + "\r\n"), 8u) << ReadText(p->File("ip.txt"));
+  }
+  EXPECT_EQ(typist.run.errors.find("Incorrect Password"), std::string::npos) << typist.run.errors;
+  EXPECT_NE(autojoiner.run.errors.find("Incorrect Password"), std::string::npos) << autojoiner.run.errors;
+  EXPECT_EQ(ReadText(game.ServerFile("server_ip.txt")), SettingsText({"Y", title, password}));
+  const std::vector<std::string> paths = gameList.Paths();
+  ASSERT_FALSE(paths.empty());
+  EXPECT_EQ(paths[0].rfind("/newServer.php?password=Y&description=" + title + "&name=", 0), 0u) << paths[0];
 }
 
 TEST_F(OnlineJoining, AHostOfAnotherVersionIsLeftAndBothVersionsAreTold) {

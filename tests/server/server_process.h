@@ -45,6 +45,7 @@ struct Launch {
   std::string startIn;     // the working folder it is started from; empty: its own folder
   uid_t user = 0;          // another user and group to run as (root may drop to them); 0: as the
   gid_t group = 0;         // test runs
+  std::vector<int> ignoredSignals;  // ignored from the start, as nohup ignores SIGHUP
 };
 
 // The environment of a server on the game port, registering with the game-list service at
@@ -83,6 +84,7 @@ class ServerProcess {
     if (!launch.script.empty()) variables["QXR_INPUT_SCRIPT"] = scriptPath;
     for (const auto& [name, value] : environment) variables[name] = value;
     clienttest::ChildCommand command(InstallServer(folder), arguments, variables);
+    for (int signal : launch.ignoredSignals) command.Ignore(signal);
 
     pid_ = fork();
     if (pid_ != 0) return;

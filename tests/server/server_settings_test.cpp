@@ -1,6 +1,6 @@
 // The real dedicated server's settings file, folder and chat log: the file written back is the
-// whole file, the server works beside itself whatever folder it is started from, over-long lines
-// are cut to what the questions take (and cost no more than short ones), the chat log is on disk
+// whole file, the server works beside itself whatever folder it is started from, values are used
+// as they stand (and a huge line costs no more than a short one), the chat log is on disk
 // while the server runs, and a mistyped game port is refused.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../net/net_harness.h"
+#include "server/server_settings.h"
 #include "server_process.h"
 
 namespace servertest {
@@ -70,25 +71,23 @@ TEST(ServerSettings, TheServerWorksBesideItselfWhateverFolderItIsStartedFrom) {
   EXPECT_EQ(server.WaitExit(), 0) << server.Errors();
 }
 
-TEST(ServerSettings, OverLongLinesAreCutToWhatTheQuestionsTake) {
+TEST(ServerSettings, ValuesAreUsedWholeAndOnlyTheStartOfAHugeLineIsRead) {
   StandInHttpService gameList(GameListAnswers);
   ScratchFolder folder;
-  // A register answer, a title of 8 MB and a password of 25 characters, with a CR astray.
+  // A register answer that is not "Y", a title of 8 MB and a password of 25 characters, with a
+  // CR astray.
   const std::string title(8 << 20, 'T');
-  WriteText(folder.File("server_ip.txt"), "Y\r\n" + title + "\r\nabcdefghij\rklmnopqrstuvwxy\r\n");
+  WriteText(folder.File("server_ip.txt"), "Yes\r\n" + title + "\r\nabcdefghij\rklmnopqrstuvwxy\r\n");
   const int port = FreeLoopbackPort(SOCK_DGRAM);
   ServerProcess server(folder.Path(), {"/AUTO"}, ServerEnvironment(port, gameList.Host()));
   ASSERT_TRUE(server.WaitForOutput("Players Online 0\n")) << server.Errors();
 
-  const std::vector<std::string> paths = gameList.Paths();
-  ASSERT_EQ(paths.size(), 1u);
-  EXPECT_EQ(paths[0].substr(0, paths[0].find("&name=")),
-            "/newServer.php?password=Y&description=" + std::string(20, 'T'));
-  EXPECT_EQ(Answer(port, "abcdefghijklmnopqrst"), RN_ID_CONNECTION_REQUEST_ACCEPTED);
-  EXPECT_EQ(Answer(port, "abcdefghijklmnopqrstuvwxy"), RN_ID_INVALID_PASSWORD);
-  EXPECT_EQ(ReadText(folder.File("server_ip.txt")), "Y\r\n" + std::string(20, 'T') + "\r\nabcdefghijklmnopqrst\r\n");
+  EXPECT_EQ(Answer(port, "abcdefghijklmnopqrstuvwxy"), RN_ID_CONNECTION_REQUEST_ACCEPTED);
+  EXPECT_EQ(Answer(port, "abcdefghijklmnopqrst"), RN_ID_INVALID_PASSWORD);
+  EXPECT_EQ(ReadText(folder.File("server_ip.txt")), "Yes\r\n" + std::string(SettingsLineRead, 'T') + "\r\nabcdefghijklmnopqrstuvwxy\r\n");
   server.Signal(SIGTERM);
   EXPECT_EQ(server.WaitExit(), 0) << server.Errors();
+  EXPECT_EQ(gameList.Requests(), 0) << "\"Yes\" registered or logged off";
 }
 
 TEST(ServerSettings, TheChatLogHoldsItsBannerWhileTheServerRunsAndAfterItIsKilled) {

@@ -1,12 +1,13 @@
 // Stopping the real dedicated server: SIGTERM, SIGINT and SIGHUP end it at its questions
 // (nothing started, registered or written) and while it runs (it closes down, logs its game off
-// the game list and exits with status 0).
+// the game list and exits with status 0); started as under nohup, it outlives the terminal.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
 #include <string>
 
+#include "../net/net_harness.h"
 #include "server_process.h"
 #include "status_window.h"
 
@@ -49,6 +50,28 @@ TEST(ServerStopping, EachTerminationSignalClosesARunningServerDownAndLogsItsGame
     EXPECT_EQ(paths[0].rfind("/newServer.php?", 0), 0u);
     EXPECT_EQ(paths[1], "/logoff.php") << "signal " << signal;
   }
+}
+
+// "nohup qxr-server /AUTO &": the shell's background job ignores SIGINT, nohup SIGHUP.
+TEST(ServerStopping, SignalsIgnoredAtItsStartStayIgnoredAndSigtermStillEndsIt) {
+  ScratchFolder folder;
+  WriteText(folder.File("server_ip.txt"), "N\r\nTitle\r\n\r\n");
+  const int port = FreeLoopbackPort(SOCK_DGRAM);
+  Launch asBackgroundJob;
+  asBackgroundJob.ignoredSignals = {SIGHUP, SIGINT};
+  ServerProcess server(folder.Path(), {"/AUTO"}, ServerEnvironment(port), asBackgroundJob);
+  ASSERT_TRUE(server.WaitForOutput("Players Online 0\n")) << server.Errors();
+  server.Signal(SIGHUP);  // the terminal closed
+  server.Signal(SIGINT);
+  // Still serving after both.
+  net_harness::BindLibrary();
+  RN_Interface* player = net_harness::StartClient(port);
+  EXPECT_EQ(net_harness::NextClientByte(player, 20000), RN_ID_CONNECTION_REQUEST_ACCEPTED) << server.Ending();
+  NetLib.DestroyRakClientInterface(player);
+  server.Signal(SIGTERM);
+  EXPECT_EQ(server.WaitExit(), 0) << server.Ending() << "\n" << server.Errors();
+  const std::string output = server.Output();
+  EXPECT_EQ(output.substr(output.rfind('\n', output.size() - 2) + 1), "CLOSING DOWN\n") << output;
 }
 
 }  // namespace
