@@ -15,7 +15,7 @@
 
 namespace tile {
 
-// A thing (a material, a deadly tile) drawn over a backdrop.
+// A thing (a material of tile_values.h, or a deadly tile) drawn over a backdrop.
 struct Look {
   int thing;
   int backdrop;
@@ -23,10 +23,10 @@ struct Look {
 
 // Stairs: 160 + 2 * look rises to the right, the odd value after it to the left.
 inline constexpr Look StairLooks[] = {
-    {Brick, BackBrick},  {Moss, BackBrick},    {Wood, BackLeaves},  {Earth, BackLeaves}, {Sand, BackWater},
-    {Sand, BackSand},    {Metal, BackMetal},   {Glass, BackTech},   {Glass, BackMetal},  {Rock, BackCave},
-    {Stone, BackCastle}, {Stone, BackStone},   {Ice, BackCave},     {Wood, BackWood},
-    {Wood, BackCastle},  {Cloud, BackSky},     {Tech, BackTech},
+    {Brick, BackBrick},  {Moss, BackBrick},  {Wood, BackLeaves}, {Earth, BackLeaves}, {Sand, BackWater},
+    {Sand, BackSand},    {Metal, BackMetal}, {Glass, BackTech},  {Glass, BackMetal},  {Rock, BackCave},
+    {Stone, BackCastle}, {Stone, BackStone}, {Ice, BackCave},    {Wood, BackWood},    {Wood, BackCastle},
+    {Cloud, BackSky},    {Tech, BackTech},
 };
 // Platforms: 224 + 3 * look + piece, the pieces left end, middle and right end.
 inline constexpr Look PlatformLooks[] = {
@@ -51,15 +51,15 @@ inline constexpr int BeltBackdrops[] = {BackMetal, BackTech, BackLeaves};
 inline constexpr int Backdrops[] = {BackBrick, BackStone,  BackWood, BackMetal, BackCave,   BackTech,
                                     BackStars, BackWater, BackCastle, BackSand, BackLeaves, BackSky};
 constexpr int BackdropCount = int(std::size(Backdrops));
-constexpr int DecorationCount = 36 + (SignBlue + 2 - FlagBlue);
 constexpr int DecorationsOver = SignBlue + 2;
+constexpr int DecorationCount = (Flag - BackBrick + 1 - BackdropCount) + (DecorationsOver - FlagBlue);
 static_assert(DecorationsOver + DecorationCount * BackdropCount == TileFrames, "the tiles picture holds every frame");
 
 constexpr int StairLooksFirst = 160, PlatformLooksFirst = 224, HazardLooksFirst = 314;
-static_assert(StairLooksFirst + 2 * std::size(StairLooks) <= 224, "stair looks stay stairs");
-static_assert(PlatformLooksFirst + 3 * std::size(PlatformLooks) <= 304, "platform looks stay platforms");
-static_assert(HazardLooksFirst + std::size(HazardLooks) <= 352, "deadly looks stay deadly");
-static_assert(3 * std::size(BeltBackdrops) <= 16, "belt looks stay belts");
+static_assert(StairLooksFirst + 2 * int(std::size(StairLooks)) <= 224, "stair looks stay stairs");
+static_assert(PlatformLooksFirst + 3 * int(std::size(PlatformLooks)) <= 304, "platform looks stay platforms");
+static_assert(HazardLooksFirst + int(std::size(HazardLooks)) <= 352, "deadly looks stay deadly");
+static_assert(3 * int(std::size(BeltBackdrops)) <= 16, "belt looks stay belts");
 
 template <size_t N>
 constexpr int LookIndex(const Look (&looks)[N], int thing, int backdrop) {
@@ -79,7 +79,7 @@ constexpr int PlaceOf(const int (&values)[N], int value) {
 constexpr int DecorationIndex(int value) {
   if (value >= Window && value <= Moon) return value - Window;
   if (value >= Candle && value <= Flag) return Moon - Window + 1 + value - Candle;
-  if (value >= FlagBlue && value < DecorationsOver) return 36 + value - FlagBlue;
+  if (value >= FlagBlue && value < DecorationsOver) return Flag - BackBrick + 1 - BackdropCount + value - FlagBlue;
   return -1;
 }
 
@@ -92,21 +92,19 @@ constexpr int OverBackdrop(int value, int backdrop) {
     return look < 0 ? -1 : StairLooksFirst + 2 * look + value % 2;
   }
   if (value < PlatformLeft(MaterialCount)) {  // a platform piece of a material
-    int look = LookIndex(PlatformLooks, (value - PlatformLooksFirst) / 4, backdrop), piece = value % 4;
+    int look = LookIndex(PlatformLooks, (value - PlatformLooksFirst) / 4, backdrop);
+    int piece = (value - PlatformLooksFirst) % 4;
     return look < 0 || piece > 2 ? -1 : PlatformLooksFirst + 3 * look + piece;
   }
   if (value >= Spikes && value <= Laser) {
     int look = LookIndex(HazardLooks, value, backdrop);
     return look < 0 ? -1 : HazardLooksFirst + look;
   }
-  if (value >= BeltLeft - 1 && value <= BeltLeft + 1) {
-    int look = PlaceOf(BeltBackdrops, backdrop);
-    return look < 0 ? -1 : BeltLeft - 1 + 3 * look + value - (BeltLeft - 1);
-  }
-  if (value >= BeltRight - 1 && value <= BeltRight + 1) {
-    int look = PlaceOf(BeltBackdrops, backdrop);
-    return look < 0 ? -1 : BeltRight - 1 + 3 * look + value - (BeltRight - 1);
-  }
+  for (int middle : {BeltLeft, BeltRight})
+    if (value >= middle - 1 && value <= middle + 1) {  // a belt's left end, middle or right end
+      int look = PlaceOf(BeltBackdrops, backdrop);
+      return look < 0 ? -1 : middle - 1 + 3 * look + value - (middle - 1);
+    }
   int decoration = DecorationIndex(value), place = PlaceOf(Backdrops, backdrop);
   return decoration < 0 || place < 0 ? -1 : DecorationsOver + BackdropCount * decoration + place;
 }
