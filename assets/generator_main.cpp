@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -125,7 +126,13 @@ int main(int argc, char** argv) {
   auto enrol = [&](const std::string& name) { registrations.push_back({name, fileByName.at(name)}); };
 
   // Worlds, in the order of the world table.
-  std::map<std::string, std::vector<uint8_t>> worlds = GenerateWorldFiles();
+  std::map<std::string, std::vector<uint8_t>> worlds;
+  try {
+    worlds = GenerateWorldFiles();
+  } catch (const std::logic_error& error) {  // a room laid a tile that no frame draws
+    std::fprintf(stderr, "qxr-assetgen: %s\n", error.what());
+    return 1;
+  }
   std::vector<std::string> missing;
   for (const char* world : WorldNames)
     for (const char* suffix : WorldSuffixes) {

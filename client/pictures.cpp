@@ -2,9 +2,9 @@
 #include "client/pictures.h"
 
 #include "assets/embedded_files.h"
-#include "assets/embedded_files.h"
 #include "platform/graphics.h"
 #include "world/records.h"
+#include "world/room_tiles.h"
 #include "world/text_utils.h"
 
 namespace {
@@ -22,7 +22,7 @@ void LoadPictures() {
   LoadingImage = loader.LoadImage("incbin::pictures/loading.png");
   ServerImage = loader.LoadImage("incbin::pictures/server.png");
   MouseImage = loader.LoadImage("incbin::pictures/mouse.png");
-  TilesImage = loader.LoadAnimImage("incbin::pictures/tiles.png", 16, 16, 0, 528, StripFlags);
+  TilesImage = loader.LoadAnimImage("incbin::pictures/tiles.png", 16, 16, 0, TileFrames, StripFlags);
   FontImage = loader.LoadAnimImage("incbin::pictures/font.png", 16, 16, 0, 96, StripFlags);
   InverseFontImage = loader.LoadAnimImage("incbin::pictures/inversefont.png", 16, 16, 0, 96, StripFlags);
   SmallFontImage = loader.LoadAnimImage("incbin::pictures/font2.png", 8, 8, 0, 96, StripFlags);

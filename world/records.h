@@ -230,7 +230,7 @@ extern int PlayerColourR[MaxPlayers], PlayerColourG[MaxPlayers], PlayerColourB[M
 
 // Pictures (Null in the dedicated server, which draws no game).
 extern Image TitleImage, MenuImage, LoadingImage, ServerImage, MouseImage;
-extern Image TilesImage;                      // 16x16, 528 frames
+extern Image TilesImage;                      // 16x16, TileFrames frames
 extern Image FontImage, InverseFontImage;     // 16x16, 96 frames
 extern Image SmallFontImage, SmallInverseFontImage;  // 8x8, 96 frames
 extern Image RopeImage;

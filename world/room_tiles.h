@@ -6,6 +6,9 @@
 constexpr int MaskRowBytes = 512;         // CollisionMask bytes per pixel row (row 0 = screen y 144)
 constexpr int MaskSize = 152000;
 constexpr int MaskSolid = 255;
+// Frames of the tiles picture "pictures/tiles.png", 16 x 16 each: the tile values, the belts'
+// running frames 432..527, and decoration from 528.
+constexpr int TileFrames = 1025;
 
 // Collision class of a tile value (0, 1, 2, 3, 4, 6 or 7).
 int TileClass(int tileValue);

@@ -19,7 +19,7 @@ const std::vector<std::string>& SkinFileNames();
 std::vector<ContentFile> GeneratePictures();
 
 // The pictures themselves (each built on request; cells laid out as the loader cuts them).
-Canvas TilesPicture();                      // 16 x 16, 528 frames, 32 per row
+Canvas TilesPicture();                      // 16 x 16, TileFrames frames, 32 per row
 Canvas FontPicture(bool big, bool inverse); // 16 x 16 or 8 x 8, 96 frames, 16 per row
 Canvas PickupsPicture();                    // 16 x 16, 100 frames
 Canvas GoldenPickupPicture();               // 10 x 16, 4 frames

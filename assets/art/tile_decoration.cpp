@@ -1,6 +1,7 @@
 // The decoration tiles: dark back walls and the objects drawn in front of them.
 #include <cmath>
 
+#include "assets/art/font_glyphs.h"
 #include "assets/art/picture_set.h"
 #include "assets/art/tile_drawing.h"
 
@@ -32,17 +33,46 @@ Colour BackdropTexture(int value, int x, int y) {
   }
 }
 
-bool IsBackdrop(int value) {
-  return (value >= tile::BackBrick && value <= tile::BackWater) || value == tile::BackCastle || value == tile::BackSand ||
-         value == tile::BackLeaves || value == tile::BackSky;
+// A pennant flag on a short pole.
+Canvas Pennant(Colour cloth) {
+  Canvas c(S, S);
+  c.Fill(3, 1, 1, 15, pal::Grey3);
+  for (int i = 0; i < 5; ++i) c.Line(4, 1 + i, 12 - i * 2, 1 + i, cloth);
+  c.Outline(pal::Ink);
+  return c;
+}
+
+// One half of a sign two cells wide on two posts, with a word in a team's colour.
+Canvas TeamSignHalf(const char* word, Colour ink, bool right) {
+  Canvas sign(2 * S, S);
+  sign.Fill(6, 11, 2, 5, pal::Brown1);
+  sign.Fill(24, 11, 2, 5, pal::Brown1);
+  sign.Fill(1, 1, 30, 11, pal::Tan);
+  sign.Frame(1, 1, 30, 11, pal::Brown1);
+  int letters = 0;
+  while (word[letters]) ++letters;
+  int left = (2 * S - (GlyphWidth + 1) * letters + 1) / 2;
+  for (int i = 0; i < letters; ++i)
+    for (int y = 0; y < 7; ++y)
+      for (int x = 0; x < GlyphWidth; ++x)
+        if (GlyphInk(word[i], x, y)) sign.Set(left + i * (GlyphWidth + 1) + x, 3 + y, ink);
+  sign.Outline(pal::Ink);
+  Canvas half(S, S);
+  for (int y = 0; y < S; ++y)
+    for (int x = 0; x < S; ++x) half.Set(x, y, sign.Get(x + (right ? S : 0), y));
+  return half;
 }
 
 }  // namespace
 
 Canvas DecorTile(int value) {
-  if (IsBackdrop(value)) {
+  if (tile::IsBackdrop(value)) {
     return Textured([value](int x, int y) { return BackdropTexture(value, x, y); });
   }
+  if (value == tile::Flag) return Pennant(pal::Red3);
+  if (value == tile::FlagBlue) return Pennant(pal::Blue3);
+  if (value == tile::SignRed || value == tile::SignRed + 1) return TeamSignHalf("RED", pal::Red2, value == tile::SignRed + 1);
+  if (value == tile::SignBlue || value == tile::SignBlue + 1) return TeamSignHalf("BLUE", pal::Blue2, value == tile::SignBlue + 1);
   Canvas c(S, S);
   switch (value) {
     case tile::Window:
@@ -271,10 +301,7 @@ Canvas DecorTile(int value) {
       c.Ellipse(8, 11, 5, 3, pal::Pink);
       for (int i = 0; i < 5; ++i) c.Line(8, 14, 3 + i * 2, 9, pal::Red3);
       break;
-    default:  // a pennant flag on a short pole
-      c.Fill(3, 1, 1, 15, pal::Grey3);
-      for (int i = 0; i < 5; ++i) c.Line(4, 1 + i, 12 - i * 2, 1 + i, pal::Red3);
-      break;
+    default: break;
   }
   c.Outline(pal::Ink);
   return c;

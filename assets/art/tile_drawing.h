@@ -24,7 +24,8 @@ Canvas Textured(const std::function<Colour(int, int)>& texture);
 // Deadly tiles by hazard (0 spikes up, 1 spikes down, 2 fire, 3 water, 4 lava, 5 acid, 6 sparks,
 // 7 saw, 8 thorns, 9 laser); alt gives the second colouring.
 Canvas DeadlyTile(int hazard, bool alt);
-// Decoration 352..399: the back walls and the objects of tile_values.h.
+// Decoration 352..399 and the team room's from 528: the back walls and the objects of
+// tile_values.h.
 Canvas DecorTile(int value);
 // A belt piece (0 left end, 1 middle, 2 right end, 3 single) of style 0..3 at animation phase 0..3.
 Canvas BeltTile(int style, int piece, bool carriesLeft, int phase);

@@ -109,7 +109,7 @@ Canvas DeadlyTile(int hazard, bool alt) {
   return cell;
 }
 
-// Back walls repeat across whole rooms and sit beside the black that shows around every
-// platform, stair and object, so they stay dark, low in contrast and seamless.
+// Back walls repeat across whole rooms and behind every platform, stair and object, so they
+// stay dark, low in contrast and seamless.
 
 }  // namespace tiledraw

@@ -1,15 +1,19 @@
-// The tile picture: 528 cells of 16 x 16 (walls, stairs, platforms, hazards, decoration, belts).
+// The tile picture: cells of 16 x 16 (walls, stairs, platforms, hazards, decoration, belts, and
+// the see-through ones again over each backdrop they stand in front of).
 //
-// Every frame looks like what the worlds use it for (assets/worlds/tile_values.h names them);
-// the values no world uses yet still get a fitting picture of their range.
+// Every frame looks like what the worlds use it for (assets/worlds/tile_values.h names them,
+// assets/worlds/tile_looks.h lays them over backdrops); the values no world uses yet still get
+// a fitting picture of their range.
+#include <cstddef>
+
 #include "assets/art/picture_set.h"
 #include "assets/art/tile_drawing.h"
+#include "assets/worlds/tile_looks.h"
 
 using namespace tiledraw;
 
 namespace {
 
-constexpr int TileFrames = 528;
 constexpr int BeltPhaseStep = 32;  // a belt's animation frame n is its value + 32 n
 
 Canvas MaterialCell(int material, int tone = 100) {
@@ -202,7 +206,62 @@ Canvas ExtraPlatformTile(int kind, int piece) {
   return cell;
 }
 
-// Deadly tiles: the part that kills lies in the lower twelve rows (ceiling spikes hang from the top).
+// The thing drawn over a backdrop (none for 0).
+Canvas Over(const Canvas& thing, int backdrop) {
+  if (backdrop == 0) return thing;
+  Canvas cell = DecorTile(backdrop);
+  cell.Blit(thing, 0, 0);
+  return cell;
+}
+
+// Both ways of stairs of each look from 160; the slots after the looks hold plain stairs.
+void DrawStairs(std::vector<Canvas>& cells) {
+  for (int look = 0; look < 32; ++look) {
+    bool listed = look < int(std::size(tile::StairLooks));
+    int material = listed ? tile::StairLooks[look].thing : look % Materials;
+    int backdrop = listed ? tile::StairLooks[look].backdrop : 0, tone = listed || look < Materials ? 100 : 75;
+    cells[160 + 2 * look] = Over(StairsTile(material, true, tone), backdrop);
+    cells[161 + 2 * look] = Over(StairsTile(material, false, tone), backdrop);
+  }
+}
+
+// Left end, middle and right end of each platform look from 224; the slots after the looks
+// hold plain platforms.
+void DrawPlatforms(std::vector<Canvas>& cells) {
+  int value = 224;
+  for (const tile::Look& look : tile::PlatformLooks)
+    for (int piece = 0; piece < 3; ++piece) cells[value++] = Over(PlatformTile(look.thing, piece), look.backdrop);
+  for (int n = 0; value < 304; ++n, ++value) {
+    int kind = n / 4, piece = n % 4;
+    cells[value] = kind < Materials ? PlatformTile(kind, piece) : ExtraPlatformTile(kind % 4, piece);
+  }
+}
+
+// The ten deadly tiles from 304, then their looks over backdrops; the slots after the looks
+// hold the deadly tiles in their second colouring.
+void DrawHazards(std::vector<Canvas>& cells) {
+  for (int hazard = 0; hazard < 10; ++hazard) cells[304 + hazard] = DeadlyTile(hazard, false);
+  int value = 314;
+  for (const tile::Look& look : tile::HazardLooks) cells[value++] = Over(DeadlyTile(look.thing - tile::Spikes, false), look.backdrop);
+  for (int n = 0; value < 352; ++n, ++value) cells[value] = DeadlyTile(n % 10, true);
+}
+
+// Belts carrying left from 400 and right from 416, each in four phases 32 apart: the pieces of
+// each look, then plain belts of the other styles.
+void DrawBelts(std::vector<Canvas>& cells) {
+  for (int phase = 0; phase < 4; ++phase)
+    for (bool carriesLeft : {true, false}) {
+      int first = (carriesLeft ? 400 : 416) + phase * BeltPhaseStep;
+      for (int slot = 0; slot < 16; ++slot) {
+        int look = slot / 3;
+        bool listed = look < int(std::size(tile::BeltBackdrops));
+        int style = listed ? 0 : 1 + (slot - 3 * int(std::size(tile::BeltBackdrops))) / 4 % 3;
+        int piece = listed ? slot % 3 : (slot - 3 * int(std::size(tile::BeltBackdrops))) % 4;
+        cells[first + slot] = Over(BeltTile(style, piece, carriesLeft, phase), listed ? tile::BeltBackdrops[look] : 0);
+      }
+    }
+}
+
 }  // namespace
 
 Canvas TilesPicture() {
@@ -210,27 +269,16 @@ Canvas TilesPicture() {
   for (int material = 0; material < Materials; ++material)
     for (int piece = 0; piece < 8; ++piece) cells[tile::SolidFill(material) + piece] = SolidTile(material, piece);
   for (int value = tile::SolidFill(Materials); value < 160; ++value) cells[value] = ExtraSolidTile(value - tile::SolidFill(Materials));
-  for (int style = 0; style < 32; ++style) {
-    int material = style % Materials, tone = style < Materials ? 100 : 75;
-    cells[160 + 2 * style] = StairsTile(material, true, tone);
-    cells[161 + 2 * style] = StairsTile(material, false, tone);
-  }
-  for (int material = 0; material < Materials; ++material)
-    for (int piece = 0; piece < 4; ++piece) cells[tile::PlatformLeft(material) + piece] = PlatformTile(material, piece);
-  for (int kind = 0; kind < 4; ++kind)
-    for (int piece = 0; piece < 4; ++piece) cells[tile::PlatformLeft(Materials) + kind * 4 + piece] = ExtraPlatformTile(kind, piece);
-  const int hazardOrder[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};  // spikes, spikes down, fire, water, lava, acid, sparks, saw, thorns, laser
-  for (int value = 304; value < 352; ++value) {
-    int index = value - 304;
-    cells[value] = DeadlyTile(hazardOrder[index % 10], index >= 10 && (index / 10) % 2 == 1);
-  }
+  DrawStairs(cells);
+  DrawPlatforms(cells);
+  DrawHazards(cells);
   for (int value = 352; value < 400; ++value) cells[value] = DecorTile(value);
-  for (int phase = 0; phase < 4; ++phase)
-    for (int style = 0; style < 4; ++style)
-      for (int piece = 0; piece < 4; ++piece) {
-        int offset = phase * BeltPhaseStep + style * 4 + piece;
-        cells[400 + offset] = BeltTile(style, piece, true, phase);
-        cells[416 + offset] = BeltTile(style, piece, false, phase);
-      }
+  DrawBelts(cells);
+  for (int value = tile::FlagBlue; value < tile::DecorationsOver; ++value) cells[value] = DecorTile(value);
+  for (int value = 352; value < tile::DecorationsOver; ++value)  // every decoration over each backdrop
+    for (int backdrop : tile::Backdrops) {
+      int frame = tile::OverBackdrop(value, backdrop);
+      if (frame >= tile::DecorationsOver) cells[frame] = Over(DecorTile(value), backdrop);
+    }
   return AssembleStrip(cells, S, S, 32);
 }

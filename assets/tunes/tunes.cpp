@@ -218,9 +218,9 @@ std::vector<TuneFile> GenerateTunes() {
       {"Bouncy Bonus", 50, 140, 5, Sections(popB, skipA, marchBridge, 40), longForm},
   };
   return {
-      {"sunny_hills.mod", WriteTuneMod(Compose(styles[0], 4))},
-      {"coin_rush.mod", WriteTuneMod(Compose(styles[1], 4))},
-      {"cloud_castle.xm", WriteTuneXm(Compose(styles[2], VoiceCount))},
-      {"bouncy_bonus.xm", WriteTuneXm(Compose(styles[3], VoiceCount))},
+      {"sunny.mod", WriteTuneMod(Compose(styles[0], 4))},
+      {"coinrush.mod", WriteTuneMod(Compose(styles[1], 4))},
+      {"castle.xm", WriteTuneXm(Compose(styles[2], VoiceCount))},
+      {"bouncy.xm", WriteTuneXm(Compose(styles[3], VoiceCount))},
   };
 }

@@ -3,12 +3,13 @@
 
 #include "assets/embedded_files.h"
 #include "platform/graphics.h"
+#include "world/room_tiles.h"
 
 std::vector<PictureEntry> PictureTable() {
   std::vector<PictureEntry> table = {
       {"pictures/title.png", 0, 0, 1},        {"pictures/selectgorbo.png", 0, 0, 1},
       {"pictures/loading.png", 0, 0, 1},      {"pictures/server.png", 0, 0, 1},
-      {"pictures/mouse.png", 0, 0, 1},        {"pictures/tiles.png", 16, 16, 528},
+      {"pictures/mouse.png", 0, 0, 1},        {"pictures/tiles.png", 16, 16, TileFrames},
       {"pictures/font.png", 16, 16, 96},      {"pictures/inversefont.png", 16, 16, 96},
       {"pictures/font2.png", 8, 8, 96},       {"pictures/invfont2.png", 8, 8, 96},
       {"pictures/rope.png", 0, 0, 1},         {"pictures/pickups.png", 16, 16, 100},

@@ -39,8 +39,9 @@ RoomData TeamRoom() {
   // Red's side on the left, blue's on the right; the doors in the walls are rows 12..14.
   cv.Fill(1, 9, 15, 14, BackBrick);
   cv.Fill(16, 9, 30, 14, BackTech);
-  cv.Set(2, 10, Flag), cv.Set(29, 10, Flag);
-  cv.Set(4, 11, Sign), cv.Set(27, 11, Sign);
+  cv.Set(2, 10, Flag), cv.Set(29, 10, FlagBlue);
+  cv.Set(4, 11, SignRed), cv.Set(5, 11, SignRed + 1);
+  cv.Set(26, 11, SignBlue), cv.Set(27, 11, SignBlue + 1);
   for (int c = 3; c <= 28; c += 5) cv.Set(c, 1, Lamp);
   // The exits only count while the walls are open in a team round, when leaving joins a
   // team; they lead back into this room so that they name a room of every world.

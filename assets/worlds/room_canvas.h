@@ -4,16 +4,20 @@
 #include "assets/worlds/tile_values.h"
 #include "assets/worlds/world_data.h"
 
+// What is laid on the canvas reads back as laid (the values of tile_values.h); the room gets
+// each see-through tile as the frame that draws it over the backdrop last laid in its cell.
 class RoomCanvas {
  public:
-  explicit RoomCanvas(RoomData& room) : room_(room) {}
+  explicit RoomCanvas(RoomData& room);
 
   int At(int column, int row) const;
-  void Set(int column, int row, int value) { room_.Set(column, row, value); }
+  // Lays a tile; throws std::logic_error when no frame draws it over the backdrop behind.
+  void Set(int column, int row, int value);
   void Fill(int c0, int r0, int c1, int r1, int value);
   // A solid mass of a material: its top row lit, the rest plain.
   void Block(int c0, int r0, int c1, int r1, int material);
-  // A platform (stood on, jumped through) from column c0 to c1 on one row.
+  // A platform (stood on, jumped through) from column c0 to c1 on one row; a single cell is a
+  // middle piece.
   void Platform(int row, int c0, int c1, int material);
   // Stairs of n cells; the foot cell stands on floorRow at column foot, the top cell is n rows
   // higher and n - 1 columns further in the rising direction (+1 right, -1 left).
@@ -27,6 +31,8 @@ class RoomCanvas {
 
  private:
   RoomData& room_;
+  uint16_t laid_[RoomRowsW][RoomColumnsW];
+  uint16_t behind_[RoomRowsW][RoomColumnsW] = {};  // the backdrop behind each cell, 0 for none
 };
 
 // Cell class of a tile value (the ranges of the room format).

@@ -25,8 +25,9 @@ void RoomBuilder::Backdrop() {
   if (th_.backdrops.size() < 2) return;
   int second = th_.backdrops[1];
   if (!th_.indoor) {
-    // Outdoors: the far backdrop along the lower rows, under the sky.
-    cv_.Fill(0, 10, 31, 14, second);
+    // Outdoors: the far backdrop along the lower rows, under the sky, and behind the floor's
+    // pits and belts.
+    cv_.Fill(0, 10, 31, 15, second);
   } else {
     for (int i = 0, n = rng_.Range(1, 3); i < n; ++i) {
       int c = rng_.Range(1, 26), r = rng_.Range(1, 10);

@@ -1,9 +1,14 @@
-// The tile values the worlds use, by material and look; the tiles picture draws each frame so.
+// The tile values the rooms are laid with, by material and look; the tiles picture draws each
+// frame so.
 //
 // A tile value is a frame of "pictures/tiles.png" and picks the cell's collision class:
 //   1..159 solid, 160..223 stairs (even rises to the right, odd to the left), 224..303 platform,
 //   304..351 deadly (animated), 352..399 decoration (background, walked through),
-//   400..415 belt carrying left, 416..431 belt carrying right (drawn +32, +64, +96 as they run).
+//   400..415 belt carrying left, 416..431 belt carrying right (drawn +32, +64, +96 as they run),
+//   528 and up decoration again.
+// The room canvas writes each stair, platform, deadly tile, belt and decoration laid in front of
+// a backdrop as the frame that draws it over that backdrop (tile_looks.h): the room files hold
+// other stairs and platform values of the same ranges than the ones named here.
 #pragma once
 
 namespace tile {
@@ -43,7 +48,6 @@ constexpr int StairsLeft(int m) { return 161 + 2 * m; }
 constexpr int PlatformLeft(int m) { return 224 + 4 * m; }
 constexpr int PlatformMid(int m) { return 225 + 4 * m; }
 constexpr int PlatformRight(int m) { return 226 + 4 * m; }
-constexpr int PlatformSingle(int m) { return 227 + 4 * m; }
 
 // Deadly tiles.
 constexpr int Spikes = 304;      // spikes pointing up, on a floor
@@ -106,6 +110,17 @@ constexpr int Candle = 396;
 constexpr int Bones = 397;
 constexpr int Shell = 398;       // sea shell on a beach
 constexpr int Flag = 399;
+
+// The team room's own decorations: its blue flag (Flag is red), and signs two cells wide
+// reading "RED" and "BLUE", each a left half and the right half after it.
+constexpr int FlagBlue = 528;
+constexpr int SignRed = 529;
+constexpr int SignBlue = 531;
+
+// The backdrops: whole tiles that fill the room behind everything else.
+constexpr bool IsBackdrop(int value) {
+  return (value >= BackBrick && value <= BackWater) || (value >= BackCastle && value <= BackSky);
+}
 
 // Belts: the middle piece of a belt; the ends are the value before and after it.
 constexpr int BeltLeft = 401;   // 400 left end, 401 middle, 402 right end

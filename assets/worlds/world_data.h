@@ -39,9 +39,6 @@ struct RoomData {
   std::vector<PickupRecord> pickups;
 
   int At(int column, int row) const { return tiles[row][column]; }
-  void Set(int column, int row, int value) {
-    if (column >= 0 && column < RoomColumnsW && row >= 0 && row < RoomRowsW) tiles[row][column] = uint16_t(value);
-  }
 };
 
 struct World {

@@ -1,4 +1,5 @@
-// The embedded pictures, loaded as the client loads them: sizes, frame counts, fonts, heroes, tiles.
+// The embedded pictures, loaded as the client loads them: sizes, frame counts, fonts, heroes,
+// tiles, and the rooms drawn from them.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -7,8 +8,11 @@
 
 #include "assets/art/png_file.h"
 #include "assets/embedded_files.h"
+#include "assets/worlds/tile_looks.h"
 #include "platform/graphics.h"
 #include "platform/stream.h"
+#include "tests/assets/world_files.h"
+#include "world/room_tiles.h"
 
 namespace {
 
@@ -18,7 +22,7 @@ struct Strip {
 };
 
 const Strip Strips[] = {
-    {"pictures/tiles.png", 16, 16, 528},     {"pictures/font.png", 16, 16, 96},
+    {"pictures/tiles.png", 16, 16, TileFrames}, {"pictures/font.png", 16, 16, 96},
     {"pictures/inversefont.png", 16, 16, 96}, {"pictures/font2.png", 8, 8, 96},
     {"pictures/invfont2.png", 8, 8, 96},      {"pictures/pickups.png", 16, 16, 100},
     {"pictures/32x32.png", 32, 32, 288},      {"pictures/64x64.png", 64, 64, 4},
@@ -150,7 +154,7 @@ TEST_F(PicturesTest, FiftyOneDistinctHeroesWalkOnTheBottomRow) {
 }
 
 TEST_F(PicturesTest, TilesLookLikeTheirCellClasses) {
-  Image tiles = Load("pictures/tiles.png", 16, 16, 528);
+  Image tiles = Load("pictures/tiles.png", 16, 16, TileFrames);
   ASSERT_TRUE(tiles);
   EXPECT_EQ(OpaqueCount(tiles, 0), 0) << "tile 0 is empty space";
   for (int value = 1; value <= 128; ++value) EXPECT_EQ(OpaqueCount(tiles, value), 256) << "solid tile " << value;
@@ -160,10 +164,13 @@ TEST_F(PicturesTest, TilesLookLikeTheirCellClasses) {
       int left = value % 2 == 0 ? 12 - 4 * band : 4 * band;
       for (int y = 4 * band; y < 4 * band + 4; ++y)
         for (int x = left; x < left + 4; ++x) EXPECT_TRUE(Opaque(tiles, value, x, y)) << "stairs " << value;
-      // ... and leaves the air above the slope open.
+      // ... and leaves the air above the slope to the backdrop of its look (open without one).
+      size_t look = size_t(value - 160) / 2;
+      int backdrop = look < std::size(tile::StairLooks) ? tile::StairLooks[look].backdrop : 0;
       int above = value % 2 == 0 ? 0 : 15;
       if (band > 0) {
-        EXPECT_FALSE(Opaque(tiles, value, above, 4 * band - 1)) << "stairs " << value;
+        EXPECT_EQ(ReadImagePixel(tiles, value, above, 4 * band - 1), ReadImagePixel(tiles, backdrop, above, 4 * band - 1))
+            << "stairs " << value;
       }
     }
   // Platforms are stood on at their top row.
@@ -179,6 +186,60 @@ TEST_F(PicturesTest, TilesLookLikeTheirCellClasses) {
     for (int phase = 0; phase < 4; ++phase) phases.insert(Pixels(tiles, value + 32 * phase));
     EXPECT_EQ(phases.size(), 4u) << "belt " << value;
   }
+}
+
+// A room is drawn one tile a cell over black, and black is see-through: whatever a cell's tile
+// leaves see-through shows black (the lobby rooms are dark on purpose).
+TEST_F(PicturesTest, RoomsAreDrawnWithoutBlackBehindTheirTiles) {
+  Image tiles = Load("pictures/tiles.png", 16, 16, TileFrames);
+  ASSERT_TRUE(tiles);
+  std::vector<int> seeThrough(TileFrames);
+  for (int frame = 0; frame < TileFrames; ++frame) seeThrough[frame] = 256 - OpaqueCount(tiles, frame);
+  auto black = [&](int frame) { return frame >= 0 && frame < TileFrames ? seeThrough[frame] : 256; };
+  double sum = 0, worst = 0;
+  int rooms = 0;
+  std::string worstRoom;
+  for (const auto& [name, w] : worlds::All())
+    for (int room = 1; room < 256; ++room) {
+      if (!w.Exists(room) || (room >= 178 && room <= 180)) continue;
+      int pixels = 0;
+      for (int row = 0; row < 16; ++row)
+        for (int column = 0; column < 32; ++column) {
+          int value = w.Tile(room, column, row), cellClass = model::ClassOf(value);
+          int most = black(value);
+          if (cellClass == 6 || cellClass == 7)  // a belt runs through four frames
+            for (int phase = 1; phase < 4; ++phase) most = std::max(most, black(value + 32 * phase));
+          pixels += most;
+        }
+      double share = pixels / (512.0 * 256.0);
+      sum += share;
+      ++rooms;
+      if (share > worst) worst = share, worstRoom = name + " room " + std::to_string(room);
+    }
+  ASSERT_GT(rooms, 0);
+  EXPECT_LE(sum / rooms, 0.003) << "average black share of " << rooms << " rooms";
+  EXPECT_LE(worst, 0.01) << worstRoom;
+}
+
+// The team room: a red flag on the left, red's side, and a blue flag on the right, blue's.
+TEST_F(PicturesTest, TheTeamRoomFliesRedOnTheLeftAndBlueOnTheRight) {
+  Image tiles = Load("pictures/tiles.png", 16, 16, TileFrames);
+  ASSERT_TRUE(tiles);
+  const worlds::WorldFiles& maps = worlds::All().at("maps");
+  int red[2] = {0, 0}, blue[2] = {0, 0};  // flag-coloured pixels of the left and right halves
+  for (int row = 0; row < 16; ++row)
+    for (int column = 1; column < 31; ++column)
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+          uint32_t p = ReadImagePixel(tiles, maps.Tile(179, column, row), x, y);
+          int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255, side = column < 16 ? 0 : 1;
+          red[side] += r > 200 && g < 120 && b < 120;
+          blue[side] += b > 200 && r < 120 && g < 200;
+        }
+  EXPECT_GT(red[0], 0);
+  EXPECT_EQ(blue[0], 0);
+  EXPECT_GT(blue[1], 0);
+  EXPECT_EQ(red[1], 0);
 }
 
 TEST_F(PicturesTest, EnemyKindsDifferAndTheRiddenCarrierHasItsDeckOnTop) {

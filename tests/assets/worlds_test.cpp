@@ -6,6 +6,7 @@
 
 #include "assets/worlds/world_generator.h"
 #include "tests/assets/world_files.h"
+#include "world/room_tiles.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST(WorldFiles, RoomRecordsKeepTheirLayout) {
       EXPECT_EQ(rec[1064], 0) << name << " room " << room;
       EXPECT_EQ(char(rec[1]), flag == ' ' ? '3' : '4') << name << " room " << room;
       for (int i = 0; i < 33; ++i) ASSERT_GE(rec[1030 + i], 32) << name << " room " << room << ": name not padded";
-      for (int t = 0; t < 512; ++t) ASSERT_LT(w.Tile(room, t % 32, t / 32), 528) << name << " room " << room;
+      for (int t = 0; t < 512; ++t) ASSERT_LT(w.Tile(room, t % 32, t / 32), TileFrames) << name << " room " << room;
       if (w.Exists(room)) {
         EXPECT_NE(w.Name(room), "") << name << " room " << room;
         EXPECT_NE(flag, ' ') << name << " room " << room;
