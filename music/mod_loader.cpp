@@ -156,8 +156,9 @@ std::shared_ptr<Tunemix_MOD> LoadMODFromMemory(const uint8_t* data, size_t size)
     song->instruments[i] = instrument;
   }
 
-  static const double pans[4] = {1.0, -1.0, -1.0, 1.0};
-  for (int c = 0; c < std::min(4, song->channelCount); ++c) song->chPanning[c] = pans[c];
+  // Left, right, right, left, and again for every further four channels.
+  static const double pans[4] = {-1.0, 1.0, 1.0, -1.0};
+  for (int c = 0; c < song->channelCount; ++c) song->chPanning[c] = pans[c % 4];
 
   song->MeasureLength();
   return song;

@@ -16,6 +16,10 @@ class Tunemix_XM : public Tunemix_Player {
  private:
   void TriggerRow(int c, const Tunemix_Track* track);
   void VolumeColumn(int c, int v, int note);
+  // Lets the key go: envelopes leave their sustain; a note without a volume envelope stops.
+  void KeyOff(int c);
+  // This tick's offset of the instrument's vibrato, in period units.
+  double AutoVibrato(int c, const Tunemix_Instrument& ins);
   void FormatEffect(int c, int eff, int param, int hi, int lo) override;
 };
 
