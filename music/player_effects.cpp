@@ -96,8 +96,10 @@ void Tunemix_Player::SlidePitch(int c, double units) {
 
 void Tunemix_Player::Arpeggio(int c, int param, int x, int y) {
   if (chStep[c] == 0.0 || !chSample[c] || param == 0) return;
-  // The three notes follow the tick within the row.
-  const int phase = tick % 3;
+  // The three notes follow the tick within the row: MOD counts up from the row's start, XM
+  // counts the ticks left in the row (after a first tick on the base note).
+  int phase = tick % 3;
+  if (arpeggioCountsDown) phase = tick == 0 ? 0 : ((speed - tick) % 3 + 3) % 3;
   chEffects[c].arpeggio = phase == 1 ? x : phase == 2 ? y : 0;
 }
 
@@ -363,7 +365,8 @@ void Tunemix_Player::TonePortaStep(int c) {
 // Vibrato and tremolo apply the wave where it stands, then move on by their speed. Vibrato
 // swings by depth x 8 period units at the wave's peak, tremolo by depth x 4 volume steps.
 void Tunemix_Player::VibratoStep(int c) {
-  chEffects[c].vibrato = 8.0 * WaveLevel(chVibWave[c], chVibPos[c]) * chVibDepth[c];
+  // The period grows first: the pitch swings down, then up.
+  chEffects[c].vibrato = -8.0 * WaveLevel(chVibWave[c], chVibPos[c]) * chVibDepth[c];
   chVibPos[c] = (chVibPos[c] + chVibSpeed[c]) & 63;
 }
 
