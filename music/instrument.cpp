@@ -36,8 +36,9 @@ void Tunemix_Envelope::Advance(int& tick, bool released) const {
   const bool held = (flags & EnvelopeSustain) && !released && sustain < n;
   if (held && tick == points[sustain].tick) return;
   if (tick < (1 << 30)) ++tick;
-  // A loop that ends on the sustain point waits there until the key is let go.
-  if ((flags & EnvelopeLoop) && loopEnd < n && loopStart < n && tick == points[loopEnd].tick &&
+  // A loop that ends on the sustain point waits there until the key is let go, then goes
+  // round again.
+  if ((flags & EnvelopeLoop) && loopEnd < n && loopStart < n && tick >= points[loopEnd].tick &&
       !(held && sustain == loopEnd)) {
     tick = points[loopStart].tick;
   }

@@ -126,14 +126,14 @@ TEST(MusicBase, RenderToSampleRendersTheMeasuredSong) {
   EXPECT_EQ(sample.rate, 44100);
   EXPECT_EQ(sample.frames, 64 * 6 * 882);
   ASSERT_EQ(sample.data.size(), static_cast<size_t>(sample.frames) * 2);
-  // The note sounds on channel 0, panned hard right.
+  // The note sounds on channel 0, panned hard left.
   int loudRight = 0, loudLeft = 0;
   for (int f = 0; f < 2000; ++f) {
     loudLeft += sample.data[2 * f] != 0;
     loudRight += sample.data[2 * f + 1] != 0;
   }
-  EXPECT_EQ(loudLeft, 0);
-  EXPECT_GT(loudRight, 1000);
+  EXPECT_EQ(loudRight, 0);
+  EXPECT_GT(loudLeft, 1000);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST(MusicXm, SamplesAndTheirDeltaCoding) {
   narrow.data = {0, 127 * 256, -128 * 256, -256};
   narrow.panning = 128;
   ins.samples = {wide, narrow};
-  ins.keyMap[47] = 1;   // note 48
+  ins.keyMap[47] = 1;   // the file's note 48, note 47 here (C-0 is the file's 1)
   ins.keyMap[48] = 5;   // beyond the samples: sample 0
   xm.instruments.push_back(ins);
   auto song = music_test::LoadXm(xm.Build());
@@ -82,15 +82,15 @@ TEST(MusicXm, SamplesAndTheirDeltaCoding) {
   const Tunemix_Sample& n = *loaded.samples[1];
   EXPECT_EQ(n.data, (std::vector<int16_t>{0, 32512, -32768, -256, 0}));
   EXPECT_EQ(n.panning, 0);
-  EXPECT_EQ(loaded.SampleForNote(48), loaded.samples[1]);
-  EXPECT_EQ(loaded.SampleForNote(49), loaded.samples[0]);
+  EXPECT_EQ(loaded.SampleForNote(47), loaded.samples[1]);
+  EXPECT_EQ(loaded.SampleForNote(48), loaded.samples[0]);
 }
 
 TEST(MusicXm, PanningOfSamplesAndEffects) {
   XmBuilder xm = music_test::SimpleXm();
   xm.instruments[0].samples[0].panning = 255;
   xm.Cell(0, 1, 0) = {0, 0, 0, 8, 0x00};
-  xm.Cell(0, 2, 0) = {0, 0, 0xC8, 0, 0};  // volume-column pan: 8 * 8 - 128
+  xm.Cell(0, 2, 0) = {0, 0, 0xC4, 0, 0};  // volume-column pan: 4 * 16 - 128
   auto song = music_test::LoadXm(xm.Build());
   ASSERT_NE(song, nullptr);
   song->Update();
@@ -112,13 +112,13 @@ TEST(MusicXm, VolumeColumn) {
   xm.instruments[0].samples[0].volume = 40;
   xm.Cell(0, 0, 0).volume = 0x50;
   xm.Cell(0, 1, 0).volume = 0x55;  // not a volume: nothing
-  xm.Cell(0, 2, 0).volume = 0x65;  // down 5 on every tick
+  xm.Cell(0, 2, 0).volume = 0x65;  // down 5 on each tick after the first
   xm.Cell(0, 3, 0).volume = 0x83;  // down 3 once
-  xm.Cell(0, 4, 0).volume = 0x7F;  // up 15 a tick, at most 64
+  xm.Cell(0, 4, 0).volume = 0x7F;  // up 15 a tick after the first, at most 64
   xm.Cell(0, 5, 0).volume = 0x20;
   auto song = music_test::LoadXm(xm.Build());
   ASSERT_NE(song, nullptr);
-  const int expected[] = {64, 64, 34, 31, 64, 16};
+  const int expected[] = {64, 64, 39, 36, 64, 16};
   for (int r = 0; r < 6; ++r) {
     PlayRow(*song);
     EXPECT_EQ(song->chVolume[0], expected[r]) << "row " << r;
@@ -147,39 +147,71 @@ TEST(MusicXm, EnvelopeFollowsTheTicks) {
   EXPECT_EQ(song->chGain[0], 0.5);
 }
 
-TEST(MusicXm, KeyOffFadesOut) {
-  auto song = music_test::LoadXm(EnvelopeSong(0).Build());
+// Points count from 0: sustain point 1 of an envelope that starts at level 0 is its peak.
+TEST(MusicXm, EnvelopeSustainPointCountsFromZero) {
+  XmBuilder xm = EnvelopeSong(0);
+  XmInstrumentSpec& ins = xm.instruments[0];
+  ins.envelope = {{0, 0}, {4, 64}, {8, 0}};
+  ins.volumeType = 3;
+  ins.sustainPoint = 1;
+  xm.Cell(0, 2, 0).note = 0;
+  auto song = music_test::LoadXm(xm.Build());
+  ASSERT_NE(song, nullptr);
+  song->playing = 1;
+  music_test::RenderToFirstTick(*song);
+  EXPECT_NE(music_test::Render(*song, 6 * 882), std::vector<int16_t>(2 * 6 * 882, 0));  // sounding
+  EXPECT_EQ(song->chGain[0], 1.0);  // held at the peak
+}
+
+// Key-off lets an envelope go on past its sustain, fades out by the instrument's fade-out out
+// of 32768 a tick, and stops a note without a volume envelope at once.
+TEST(MusicXm, KeyOffReleasesFadesOrStops) {
+  XmBuilder xm = EnvelopeSong(0);
+  xm.instruments[0].volumeType = 3;
+  xm.instruments[0].sustainPoint = 0;  // held at 64 until the key-off on row 2
+  auto song = music_test::LoadXm(xm.Build());
   ASSERT_NE(song, nullptr);
   PlayRow(*song);
   PlayRow(*song);
-  EXPECT_GT(song->chGain[0], 0.0);
-  song->Update();  // the key-off row: with no fade-out time the volume is 0 at once
+  EXPECT_EQ(song->chGain[0], 1.0);
+  PlayRow(*song);
   EXPECT_EQ(song->chKeyOff[0], 1);
-  EXPECT_EQ(song->chGain[0], 0.0);
+  EXPECT_EQ(song->chGain[0], 0.75);  // released: 5 ticks down the slope to (10, 32)
+  for (int r = 0; r < 4; ++r) PlayRow(*song);
+  EXPECT_EQ(song->chGain[0], 0.5);  // no fade-out: it sounds on at the envelope's end
 
   song = music_test::LoadXm(EnvelopeSong(1024).Build());
   ASSERT_NE(song, nullptr);
   PlayRow(*song);
   PlayRow(*song);
+  PlayRow(*song);
+  EXPECT_EQ(song->chFadeout[0], 6 * 2048);
   song->Update();
-  EXPECT_EQ(song->chFadeout[0], 32768);
-  EXPECT_EQ(song->chGain[0], 0.5 * 0.5);
-  song->Update();
-  EXPECT_EQ(song->chFadeout[0], 65536);
+  EXPECT_FLOAT_EQ(song->chGain[0], 0.5f * (1.0f - 6.0f / 32));
+  for (int t = 0; t < 32; ++t) song->Update();
   EXPECT_EQ(song->chGain[0], 0.0);
   EXPECT_NE(song->chStep[0], 0.0);  // the sample runs on, silently
+
+  xm = EnvelopeSong(1024);
+  xm.instruments[0].volumeType = 0;
+  song = music_test::LoadXm(xm.Build());
+  ASSERT_NE(song, nullptr);
+  PlayRow(*song);
+  PlayRow(*song);
+  song->Update();
+  EXPECT_EQ(song->chGain[0], 0.0);
 }
 
 TEST(MusicXm, TickLengthAndRate) {
   auto song = music_test::LoadXm(music_test::SimpleXm().Build());
   ASSERT_NE(song, nullptr);
   song->Update();
-  EXPECT_EQ(song->framesToTick, 875);
+  EXPECT_EQ(song->framesToTick, 882);  // as MOD: 44100 / (125 * 0.4)
   EXPECT_DOUBLE_EQ(song->chStep[0], 8363.0 / 44100);
   EXPECT_EQ(song->masterVolume, 0.2);
   song->Restart();
   EXPECT_EQ(song->SetInfo(InfoRate, 22050), 1);
-  EXPECT_EQ(song->length, 64 * 6 * FramesPerTick(22050, 126));
+  EXPECT_EQ(song->length, 64 * 6 * FramesPerTick(22050, 125));
   EXPECT_EQ(song->SetInfoFloat(InfoMasterVolume, 0.7), 1);
   EXPECT_EQ(song->GetInfoFloat(InfoMasterVolume), 0.7);
   EXPECT_EQ(song->GetInfoFloat(99), 0.0);
