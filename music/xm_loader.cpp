@@ -243,6 +243,18 @@ std::shared_ptr<Tunemix_XM> LoadXMFromMemory(const uint8_t* data, size_t size) {
   return song;
 }
 
+bool HasXmSignature(const uint8_t* data, size_t size) {
+  static const char signature[] = "Extended Module: ";
+  const size_t n = sizeof signature - 1;
+  return size >= n && std::equal(signature, signature + n, data);
+}
+
+MusicPtr LoadXMByContent(const std::string& url) {
+  const std::vector<uint8_t> file = ReadAll(url);
+  if (!HasXmSignature(file.data(), file.size())) return nullptr;
+  return LoadXMFromMemory(file.data(), file.size());
+}
+
 MusicPtr LoadXM(const std::string& url) {
   if (url.size() < 2) return nullptr;
   const std::string tail = url.substr(url.size() - 2);

@@ -26,4 +26,8 @@ class Tunemix_XM : public Tunemix_Player {
 // Loads an XM file (the url must end in "xm", any case; the file is read whole into
 // memory); Null when it cannot be read or is not a usable module.
 MusicPtr LoadXM(const std::string& url);
+// Loads a file that begins with the XM signature, whatever its name; Null otherwise.
+MusicPtr LoadXMByContent(const std::string& url);
+// The file begins with the XM signature.
+bool HasXmSignature(const uint8_t* data, size_t size);
 std::shared_ptr<Tunemix_XM> LoadXMFromMemory(const uint8_t* data, size_t size);

@@ -67,6 +67,9 @@ TEST_F(MusicRegistry, FileNamesReachTheirLoaderBySuffixOrPrefix) {
   EXPECT_EQ(LoadMusic(folder.Write("xm.tune", xm)), nullptr);
   EXPECT_EQ(LoadXM(folder.Write("tune.xm2", xm)), nullptr);
   EXPECT_EQ(LoadMusic(folder.Write("tune.txt", mod)), nullptr);
+  // A name that does not fit the content: the loader the content fits takes the file.
+  EXPECT_NE(dynamic_cast<Tunemix_XM*>(LoadMusic(folder.Write("tune.mod", xm)).get()), nullptr);
+  EXPECT_NE(dynamic_cast<Tunemix_MOD*>(LoadMusic(folder.Write("song.xm", mod)).get()), nullptr);
   EXPECT_EQ(LoadMusic(folder.Write("empty.mod", {})), nullptr);
   EXPECT_EQ(LoadMusic("/nonexistent/folder/song.mod"), nullptr);
 }
