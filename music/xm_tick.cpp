@@ -96,6 +96,7 @@ void Tunemix_XM::TriggerRow(int c, const Tunemix_Track* track) {
   auto startNote = [this, c, n, delay] {
     chPitch[c] = n;
     chVibPos[c] = 0;
+    chTremPos[c] = 0;
     chEffects[c].retriggerCount = 0;
     if (delay) return;
     chEffects[c].noteStarted = true;

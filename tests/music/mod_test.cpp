@@ -101,6 +101,12 @@ TEST(MusicMod, InstrumentHeaders) {
   EXPECT_EQ(other.finetune, 0.875);
   EXPECT_EQ(other.loopType, LoopNone);
   EXPECT_EQ(song->chPanning, (std::vector<double>{-1.0, 1.0, 1.0, -1.0}));  // left, right, right, left
+  mod.signature = "6CHN";
+  mod.channels = 6;
+  mod.patterns.clear();
+  song = music_test::LoadMod(mod.Build());
+  ASSERT_NE(song, nullptr);
+  EXPECT_EQ(song->chPanning, (std::vector<double>{-1.0, 1.0, 1.0, -1.0, -1.0, 1.0}));
 }
 
 TEST(MusicMod, PeriodsToNotes) {

@@ -202,6 +202,158 @@ TEST(MusicXm, KeyOffReleasesFadesOrStops) {
   EXPECT_EQ(song->chGain[0], 0.0);
 }
 
+// 9xx remembers its parameter and moves only a note that starts on its row; A00 repeats the
+// last slide, which acts on the ticks after the first.
+TEST(MusicXm, SampleOffsetAndSlideMemories) {
+  XmBuilder xm = music_test::SimpleXm();
+  xm.instruments[0].samples[0].data = module_builder::Square16(2048, 16, 16384);
+  xm.instruments[0].samples[0].loopLength = 2048;
+  xm.Cell(0, 0, 0) = {49, 1, 0, 9, 0x02};
+  xm.Cell(0, 1, 0) = {0, 0, 0, 9, 0x00};
+  xm.Cell(0, 2, 0) = {49, 0, 0, 9, 0x00};
+  xm.Cell(0, 3, 0) = {0, 0, 0, 0xA, 0x02};
+  xm.Cell(0, 4, 0) = {0, 0, 0, 0xA, 0x00};
+  auto song = music_test::LoadXm(xm.Build());
+  ASSERT_NE(song, nullptr);
+  song->Update();
+  EXPECT_EQ(song->chPosition[0], 512.0);
+  for (int t = 1; t < 6; ++t) song->Update();
+  song->chPosition[0] = 1000.0;
+  PlayRow(*song);
+  EXPECT_EQ(song->chPosition[0], 1000.0);  // no note on the row: the sample plays on
+  song->Update();
+  EXPECT_EQ(song->chPosition[0], 512.0);   // 900 with a note: the last offset
+  for (int t = 1; t < 6; ++t) song->Update();
+  PlayRow(*song);
+  EXPECT_EQ(song->chVolume[0], 54);
+  PlayRow(*song);
+  EXPECT_EQ(song->chVolume[0], 44);
+}
+
+// Global volume and its slide, key-off at a tick, pan slide, extra-fine portamento, and the
+// song's restart position.
+TEST(MusicXm, SongAndChannelEffectsOfTheFormat) {
+  XmBuilder xm = music_test::SimpleXm();
+  xm.orders = {0, 1};
+  xm.restart = 1;
+  xm.Cell(0, 0, 0) = {49, 1, 0, 0x10, 0x20};  // G20: global volume 32
+  xm.Cell(0, 1, 0) = {0, 0, 0, 0x11, 0x01};   // H01: down 1 a tick after the first
+  xm.Cell(0, 2, 0) = {0, 0, 0, 0x19, 0x20};   // P20: right by 2 a tick after the first
+  xm.Cell(0, 3, 0) = {0, 0, 0, 0x21, 0x18};   // X18: 8/64 of a note up
+  xm.Cell(0, 4, 0) = {0, 0, 0, 0x14, 0x03};   // K03: key-off on tick 3
+  xm.Cell(1, 0, 0) = {61, 1, 0, 0, 0};
+  auto song = music_test::LoadXm(xm.Build());
+  ASSERT_NE(song, nullptr);
+  song->Update();
+  EXPECT_EQ(song->chGain[0], 0.5);
+  for (int t = 1; t < 6; ++t) song->Update();
+  PlayRow(*song);
+  EXPECT_EQ(song->globalVolume, 27);
+  PlayRow(*song);
+  EXPECT_EQ(song->chPanning[0], 10);
+  PlayRow(*song);
+  EXPECT_DOUBLE_EQ(song->chPitch[0], 48 + 8 / 64.0);
+  for (int t = 0; t < 3; ++t) song->Update();
+  EXPECT_GT(song->chGain[0], 0.0);
+  song->Update();
+  EXPECT_EQ(song->chGain[0], 0.0);  // no volume envelope: the key-off stops the note
+
+  song->SetInfo(InfoLoop, 1);
+  song->playing = 1;
+  for (int t = 0; t < 2 * 64 * 6; ++t) song->Update();
+  EXPECT_EQ(song->order, 1);  // the end goes back to the restart position, not to order 0
+
+  // Without the linear flag slides move the Amiga period (four units a period step).
+  xm.flags = 0;
+  song = music_test::LoadXm(xm.Build());
+  ASSERT_NE(song, nullptr);
+  for (int t = 0; t < 4 * 6; ++t) song->Update();
+  EXPECT_NEAR(song->chPitch[0], 48 + 12 * std::log2(1712.0 / (1712 - 8)), 1e-9);
+}
+
+// The panning envelope swings the pan; the instrument's vibrato moves the pitch each tick.
+TEST(MusicXm, PanningEnvelopeAndInstrumentVibrato) {
+  XmBuilder xm = music_test::SimpleXm();
+  XmInstrumentSpec& ins = xm.instruments[0];
+  ins.panEnvelope = {{0, 0}, {4, 64}};
+  ins.panType = 1;
+  ins.vibratoDepth = 8;
+  ins.vibratoRate = 64;  // a quarter of the wave a tick
+  auto song = music_test::LoadXm(xm.Build());
+  ASSERT_NE(song, nullptr);
+  const double base = 8363.0 / 44100;
+  song->Update();
+  EXPECT_EQ(song->chPan[0], -1.0);
+  EXPECT_DOUBLE_EQ(song->chStep[0], base);
+  song->Update();
+  EXPECT_EQ(song->chPan[0], -0.5);
+  EXPECT_NEAR(song->chStep[0], base * std::exp2(8 / 64.0 / 12), 1e-12);
+  for (int t = 0; t < 3; ++t) song->Update();
+  EXPECT_EQ(song->chPan[0], 1.0);
+  EXPECT_DOUBLE_EQ(song->chStep[0], base);
+}
+
+// Tremolo swings the volume by depth x 4 at the wave's peak; tremor keeps a note on for x + 1
+// ticks and off for y + 1; Rxy retriggers every y ticks.
+TEST(MusicXm, TremoloTremorAndMultiRetrigger) {
+  XmBuilder xm = music_test::SimpleXm();
+  xm.speed = 8;
+  xm.Cell(0, 0, 0) = {49, 1, 0x18, 0x7, 0x8F};  // volume 8; the wave at 1/8 on tick 2
+  xm.Cell(0, 1, 0) = {0, 0, 0, 0x1D, 0x12};
+  xm.Cell(0, 2, 0) = {0, 0, 0, 0x1B, 0x03};
+  auto song = music_test::LoadXm(xm.Build());
+  ASSERT_NE(song, nullptr);
+  for (int t = 0; t < 3; ++t) song->Update();
+  EXPECT_EQ(song->chGain[0], VolumeTable[8 + 42]);  // 8 + 4 * 15 * sin(pi / 4)
+  for (int t = 3; t < 8; ++t) song->Update();
+  std::vector<bool> sounding;
+  for (int t = 0; t < 8; ++t) {
+    song->Update();
+    sounding.push_back(song->chGain[0] > 0);
+  }
+  EXPECT_EQ(sounding, (std::vector<bool>{true, true, true, false, false, false, true, true}));
+  std::vector<double> positions;
+  for (int t = 0; t < 8; ++t) {
+    song->chPosition[0] = 10.0;
+    song->Update();
+    positions.push_back(song->chPosition[0]);
+  }
+  EXPECT_EQ(positions, (std::vector<double>{10, 10, 0, 10, 10, 0, 10, 10}));
+}
+
+// The arpeggio starts again on each row: MOD counts the ticks from the row's start, XM the ticks
+// left in the row after a first tick on the base note.
+TEST(MusicXm, ArpeggioFollowsTheTicksOfEachRow) {
+  for (bool xmFormat : {false, true}) {
+    std::shared_ptr<Tunemix_Player> song;
+    if (xmFormat) {
+      XmBuilder xm = music_test::SimpleXm();
+      xm.speed = 4;
+      xm.Cell(0, 0, 0) = {49, 1, 0, 0, 0x47};
+      xm.Cell(0, 1, 0) = {0, 0, 0, 0, 0x47};
+      song = music_test::LoadXm(xm.Build());
+    } else {
+      module_builder::ModBuilder mod = music_test::SimpleMod();
+      mod.Cell(0, 0, 0) = {48, 1, 0, 0x47};
+      mod.Cell(0, 0, 1) = {0, 0, 0xF, 4};
+      mod.Cell(0, 1, 0) = {0, 0, 0, 0x47};
+      song = music_test::LoadMod(mod.Build());
+    }
+    ASSERT_NE(song, nullptr);
+    std::vector<double> steps;
+    for (int t = 0; t < 8; ++t) {
+      song->Update();
+      steps.push_back(song->chStep[0]);
+    }
+    std::vector<int> notes;
+    for (double step : steps) notes.push_back(static_cast<int>(std::lround(12 * std::log2(step / steps[0]))));
+    const std::vector<int> row = xmFormat ? std::vector<int>{0, 0, 7, 4} : std::vector<int>{0, 4, 7, 0};
+    std::vector<int> expected = row;
+    expected.insert(expected.end(), row.begin(), row.end());
+    EXPECT_EQ(notes, expected) << (xmFormat ? "XM" : "MOD");
+  }
+}
+
 TEST(MusicXm, TickLengthAndRate) {
   auto song = music_test::LoadXm(music_test::SimpleXm().Build());
   ASSERT_NE(song, nullptr);
