@@ -162,6 +162,7 @@ struct XmBuilder {
   int songLengthField = -1;
   int patternCountField = -1;
   int instrumentCountField = -1;
+  std::string trackerName = "module builder";
   int flags = 1;                // bit 0: linear frequencies
   int restart = 0;
   std::vector<XmPatternSpec> patterns;
@@ -182,7 +183,7 @@ struct XmBuilder {
     PutText(out, "Extended Module: ", 17);
     PutText(out, songName, 20);
     out.push_back(0x1A);
-    PutText(out, "module builder", 20);
+    PutText(out, trackerName, 20);
     PutU16LE(out, 0x0104);
     PutU32LE(out, 276);
     PutU16LE(out, songLengthField >= 0 ? songLengthField : static_cast<int>(orders.size()));

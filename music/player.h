@@ -37,7 +37,7 @@ class Tunemix_Player : public Tunemix_Mixer {
   double baseFrequency = 8363.0;  // of note 48 without finetune
   bool linearSlides = true;       // false: slides move the Amiga period
   bool effectMemory = false;      // XM: a zero parameter repeats the last one
-  bool arpeggioCountsDown = false;  // XM: the arpeggio follows the ticks left in the row
+  bool arpeggioCountsDown = false;  // the arpeggio follows the ticks left in the row
   int restartOrder = 0;           // where a looping song starts again
   int globalVolume = 64;          // 0..64 (XM)
   int globalSlideMemory = 0;

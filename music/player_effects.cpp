@@ -96,8 +96,9 @@ void Tunemix_Player::SlidePitch(int c, double units) {
 
 void Tunemix_Player::Arpeggio(int c, int param, int x, int y) {
   if (chStep[c] == 0.0 || !chSample[c] || param == 0) return;
-  // The three notes follow the tick within the row: MOD counts up from the row's start, XM
-  // counts the ticks left in the row (after a first tick on the base note).
+  // The three notes follow the tick within the row, counted from the row's start; songs
+  // written with the tracker that counts the ticks left in the row play them in that order
+  // (after a first tick on the base note).
   int phase = tick % 3;
   if (arpeggioCountsDown) phase = tick == 0 ? 0 : ((speed - tick) % 3 + 3) % 3;
   chEffects[c].arpeggio = phase == 1 ? x : phase == 2 ? y : 0;

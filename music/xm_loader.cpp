@@ -198,6 +198,9 @@ std::shared_ptr<Tunemix_XM> LoadXMFromMemory(const uint8_t* data, size_t size) {
   song->songName = TrimText(in.Text(20));
   in.U8();
   song->trackerName = in.Text(20);
+  // The tracker that wrote most XM files plays its arpeggios counting the ticks left in the
+  // row; its songs were composed to that.
+  song->arpeggioCountsDown = song->trackerName.rfind("FastTracker v2", 0) == 0;
   in.U16LE();  // version
   const uint32_t headerSize = in.U32LE();
   const int songLength = in.U16LE();

@@ -50,7 +50,6 @@ double AutoVibratoWave(int type, int position) {
 Tunemix_XM::Tunemix_XM() {
   patternDelayNeedsInstrument = true;
   effectMemory = true;
-  arpeggioCountsDown = true;
   rate = 44100;
   masterVolume = 0.2;
   maxChannels = 32;

@@ -321,13 +321,15 @@ TEST(MusicXm, TremoloTremorAndMultiRetrigger) {
   EXPECT_EQ(positions, (std::vector<double>{10, 10, 0, 10, 10, 0, 10, 10}));
 }
 
-// The arpeggio starts again on each row: MOD counts the ticks from the row's start, XM the ticks
-// left in the row after a first tick on the base note.
+// The arpeggio starts again on each row, counting the ticks from the row's start; an XM written
+// by the tracker that counts the ticks left in the row plays them so, after a first tick on the
+// base note.
 TEST(MusicXm, ArpeggioFollowsTheTicksOfEachRow) {
   for (bool xmFormat : {false, true}) {
     std::shared_ptr<Tunemix_Player> song;
     if (xmFormat) {
       XmBuilder xm = music_test::SimpleXm();
+      xm.trackerName = "FastTracker v2.00";
       xm.speed = 4;
       xm.Cell(0, 0, 0) = {49, 1, 0, 0, 0x47};
       xm.Cell(0, 1, 0) = {0, 0, 0, 0, 0x47};
