@@ -43,3 +43,8 @@ void Tunemix_Envelope::Advance(int& tick, bool released) const {
     tick = points[loopStart].tick;
   }
 }
+
+bool Tunemix_Envelope::EndsSilent(int tick) const {
+  const int n = Count();
+  return n > 0 && !(flags & EnvelopeLoop) && tick >= points[n - 1].tick && points[n - 1].value == 0;
+}

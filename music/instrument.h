@@ -36,6 +36,8 @@ struct Tunemix_Envelope {
   // Moves a position on by one tick: it holds at the sustain point while the key is down,
   // and goes from the loop end back to the loop start.
   void Advance(int& tick, bool released) const;
+  // Past its last point at level 0, with no loop to bring it back.
+  bool EndsSilent(int tick) const;
 };
 
 constexpr int MaxInstrumentSamples = 128;

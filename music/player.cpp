@@ -31,7 +31,8 @@ constexpr double PeriodAtNote48 = 4.0 * 428.0;
 }  // namespace
 
 double Tunemix_Player::SlidPitch(const Tunemix_Sample& sample, double pitch, double units) const {
-  if (linearSlides) return pitch + units / 64.0;
+  // Slides stop eight octaves either side of note 48, however long they run.
+  if (linearSlides) return std::clamp(pitch + units / 64.0, -48.0, 144.0);
   const double tuning = sample.finetune + sample.relativeNote;
   const double period = PeriodAtNote48 * std::exp2(-(pitch + tuning - 48.0) / 12.0) - units;
   // Periods stay within what the hardware could play: a slide stops at the ends.

@@ -27,6 +27,9 @@ struct ChannelEffects {
   int autoVibratoPosition = 0, autoVibratoTicks = 0;
   // Envelope position of the panning envelope (the volume envelope's is chEnvTick).
   int panEnvelopeTick = 0;
+  // The last pitch the rate was worked out for, of which sample and tuning, and its frequency.
+  double ratePitch = -1e300, rateTuning = 0.0, rateFrequency = 0.0;
+  const Tunemix_Sample* rateSample = nullptr;
 };
 
 class Tunemix_Player : public Tunemix_Mixer {

@@ -74,11 +74,20 @@ void Tunemix_Player::StartChannelTick(int c) {
 void Tunemix_Player::ApplyPitch(int c, double extraUnits) {
   // A channel without a step is silent and stays so.
   if (chStep[c] == 0.0 || !chSample[c]) return;
-  const ChannelEffects& e = chEffects[c];
+  ChannelEffects& e = chEffects[c];
+  const Tunemix_Sample& sample = *chSample[c];
   double pitch = chPitch[c] + e.arpeggio;
   const double units = e.vibrato + extraUnits;
-  if (units != 0.0) pitch = SlidPitch(*chSample[c], pitch, units);
-  SetRateForPitch(c, pitch);
+  if (units != 0.0) pitch = SlidPitch(sample, pitch, units);
+  // Most ticks play the pitch of the tick before: its frequency is known.
+  const double tuning = sample.finetune + sample.relativeNote;
+  if (pitch != e.ratePitch || &sample != e.rateSample || tuning != e.rateTuning) {
+    e.ratePitch = pitch;
+    e.rateSample = &sample;
+    e.rateTuning = tuning;
+    e.rateFrequency = Frequency(sample, pitch);
+  }
+  SetChannelRate(c, e.rateFrequency);
 }
 
 double Tunemix_Player::TickGain(int c) const {

@@ -1,6 +1,7 @@
 // One XM tick: notes and key-off, the volume column, effects, envelopes, fade-out, the
 // instrument's vibrato, global volume and pan.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "music/music_tables.h"
@@ -35,13 +36,21 @@ int RetriggerVolume(int volume, int x) {
   return std::clamp(volume, 0, 64);
 }
 
-// The instrument's vibrato wave at a position of its 256 steps: sine, square, ramp down, ramp up.
-double AutoVibratoWave(int type, int position) {
+// The instrument's vibrato wave at a position of its 256 steps, as an offset of the period in
+// 64ths of its swing: sine, square, and two ramps.
+int AutoVibratoWave(int type, int position) {
   switch (type) {
-    case 1: return position < 128 ? 1.0 : -1.0;
-    case 2: return (128 - position) / 128.0;
-    case 3: return (position - 128) / 128.0;
-    default: return std::sin(2.0 * Pi * position / 256.0);
+    case 1: return position > 127 ? 64 : -64;
+    case 2: return (((position >> 1) + 64) & 127) - 64;
+    case 3: return (((((256 - position) & 255) >> 1) + 64) & 127) - 64;
+    default: {
+      static const auto sine = [] {
+        std::array<int8_t, 256> wave{};
+        for (int i = 0; i < 256; ++i) wave[i] = static_cast<int8_t>(std::lround(64.0 * std::sin(2.0 * Pi * i / 256.0)));
+        return wave;
+      }();
+      return sine[position & 255];
+    }
   }
 }
 
@@ -261,9 +270,10 @@ double Tunemix_XM::AutoVibrato(int c, const Tunemix_Instrument& ins) {
   double depth = ins.vibratoDepth;
   if (ins.vibratoSweep > 0 && e.autoVibratoTicks < ins.vibratoSweep) depth = depth * e.autoVibratoTicks / ins.vibratoSweep;
   if (e.autoVibratoTicks < EnvelopeTickLimit) ++e.autoVibratoTicks;
-  const double units = AutoVibratoWave(ins.vibratoType, e.autoVibratoPosition) * depth;
+  const int wave = AutoVibratoWave(ins.vibratoType, e.autoVibratoPosition);
   e.autoVibratoPosition = (e.autoVibratoPosition + ins.vibratoRate) & 255;
-  return units;
+  // Whole period units, as the period is kept; a longer period is a lower pitch.
+  return -std::floor(wave * depth / 64.0);
 }
 
 void Tunemix_XM::Update() {
@@ -296,7 +306,12 @@ void Tunemix_XM::Update() {
     const bool released = chKeyOff[c] != 0;
     ins.volume.Advance(chEnvTick[c], released);
     ins.panning.Advance(e.panEnvelopeTick, released);
-    if (released && ins.volume.On()) chFadeout[c] = std::min(chFadeout[c] + 2 * ins.fadeout, FadeoutFull);
+    if (released && ins.volume.On()) {
+      chFadeout[c] = std::min(chFadeout[c] + 2 * ins.fadeout, FadeoutFull);
+      // A released note that has faded out, or whose envelope has ended at level 0, is over:
+      // only a new note sounds on the channel again, so the mixer may stop playing it.
+      if (gain == 0.0 && (chFadeout[c] == FadeoutFull || ins.volume.EndsSilent(chEnvTick[c]))) chStep[c] = 0.0;
+    }
   }
   if (tick == 0) SettlePatternDelay();
 

@@ -190,7 +190,7 @@ TEST(MusicXm, KeyOffReleasesFadesOrStops) {
   EXPECT_FLOAT_EQ(song->chGain[0], 0.5f * (1.0f - 6.0f / 32));
   for (int t = 0; t < 32; ++t) song->Update();
   EXPECT_EQ(song->chGain[0], 0.0);
-  EXPECT_NE(song->chStep[0], 0.0);  // the sample runs on, silently
+  EXPECT_EQ(song->chStep[0], 0.0);  // faded out: the note is over
 
   xm = EnvelopeSong(1024);
   xm.instruments[0].volumeType = 0;
@@ -271,7 +271,7 @@ TEST(MusicXm, SongAndChannelEffectsOfTheFormat) {
   EXPECT_NEAR(song->chPitch[0], 48 + 12 * std::log2(1712.0 / (1712 - 8)), 1e-9);
 }
 
-// The panning envelope swings the pan; the instrument's vibrato moves the pitch each tick.
+// The panning envelope swings the pan; the instrument's vibrato moves the period each tick.
 TEST(MusicXm, PanningEnvelopeAndInstrumentVibrato) {
   XmBuilder xm = music_test::SimpleXm();
   XmInstrumentSpec& ins = xm.instruments[0];
@@ -287,7 +287,7 @@ TEST(MusicXm, PanningEnvelopeAndInstrumentVibrato) {
   EXPECT_DOUBLE_EQ(song->chStep[0], base);
   song->Update();
   EXPECT_EQ(song->chPan[0], -0.5);
-  EXPECT_NEAR(song->chStep[0], base * std::exp2(8 / 64.0 / 12), 1e-12);
+  EXPECT_NEAR(song->chStep[0], base * std::exp2(-8 / 64.0 / 12), 1e-12);  // the period grows first
   for (int t = 0; t < 3; ++t) song->Update();
   EXPECT_EQ(song->chPan[0], 1.0);
   EXPECT_DOUBLE_EQ(song->chStep[0], base);
