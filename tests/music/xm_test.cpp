@@ -155,12 +155,15 @@ TEST(MusicXm, EnvelopeSustainPointCountsFromZero) {
   ins.volumeType = 3;
   ins.sustainPoint = 1;
   xm.Cell(0, 2, 0).note = 0;
+  xm.Cell(0, 1, 0) = {0, 0, 0, 0x15, 0x02};  // L02: back to envelope tick 2
   auto song = music_test::LoadXm(xm.Build());
   ASSERT_NE(song, nullptr);
   song->playing = 1;
   music_test::RenderToFirstTick(*song);
   EXPECT_NE(music_test::Render(*song, 6 * 882), std::vector<int16_t>(2 * 6 * 882, 0));  // sounding
   EXPECT_EQ(song->chGain[0], 1.0);  // held at the peak
+  song->Update();
+  EXPECT_EQ(song->chGain[0], 0.5);
 }
 
 // Key-off lets an envelope go on past its sustain, fades out by the instrument's fade-out out
