@@ -39,7 +39,7 @@ std::vector<uint8_t> GeneratedXm() {
     ins.samples = {s};
     ins.envelope = {{0, 64}, {20, 40}, {60, 50}};
     ins.volumeType = 3;
-    ins.sustainPoint = 3;
+    ins.sustainPoint = 2;  // the last point, counted from 0
     ins.fadeout = 400;
     xm.instruments.push_back(ins);
   }

@@ -11,7 +11,6 @@
 #include <xmp.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/module_corpus.h"
 #include "music/mod_song.h"
 #include "music/music_module.h"
 #include "music/xm_song.h"
@@ -30,55 +30,13 @@ constexpr int Rate = 44100;
 constexpr int RefillFrames = 735;  // what the game's 60 Hz refill asks for
 constexpr int Runs = 5;
 
-// The folders of the default corpus, with the package that fills each.
-struct CorpusFolder {
-  const char* path;
-  const char* package;
-};
-const CorpusFolder DefaultFolders[] = {
-    {"/usr/share/games/freedroid/sound", "freedroid-data"},
-    {"/usr/share/games/ceferino/music", "ceferino-data"},
-    {"/usr/share/games/bomberclone/music", "bomberclone-data"},
-    {"/usr/share/games/njam/data", "njam-data"},
-    {"/usr/share/games/tecnoballz/musics", "tecnoballz-data"},
-};
+using module_corpus::BaseName;
+using module_corpus::IsXm;
 
 double ThreadSeconds() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-bool EndsWith(const std::string& name, const std::string& ending) {
-  if (name.size() < ending.size()) return false;
-  for (size_t i = 0; i < ending.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(name[name.size() - ending.size() + i])) != ending[i]) return false;
-  }
-  return true;
-}
-
-// An XM by its name or by its signature (one of tecnoballz-data's ".mod" files is an XM).
-bool IsXm(const std::string& name, const std::vector<uint8_t>& file) {
-  static const char signature[] = "Extended Module: ";
-  const size_t n = sizeof signature - 1;
-  return EndsWith(name, ".xm") || (file.size() >= n && std::equal(file.begin(), file.begin() + n, signature));
-}
-
-// The MOD and XM files of the default folders, each folder's in name order.
-std::vector<std::string> DefaultCorpus() {
-  std::vector<std::string> files;
-  for (const CorpusFolder& folder : DefaultFolders) {
-    if (FileType(folder.path) != 2) {
-      std::printf("%-32s skipped: the folder is absent (install %s)\n", folder.path, folder.package);
-      continue;
-    }
-    std::vector<std::string> names = ListDirectory(folder.path);
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
-      if (EndsWith(name, ".mod") || EndsWith(name, ".xm")) files.push_back(std::string(folder.path) + "/" + name);
-    }
-  }
-  return files;
 }
 
 std::shared_ptr<Tunemix_Player> LoadOurs(const std::string& name, const std::vector<uint8_t>& file) {
@@ -152,11 +110,6 @@ double TimeLibxmp(const std::vector<uint8_t>& file, long long frames) {
   return seconds;
 }
 
-std::string BaseName(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -173,7 +126,7 @@ int main(int argc, char** argv) {
       files.emplace_back(argv[i]);
     }
   }
-  if (files.empty()) files = DefaultCorpus();
+  if (files.empty()) files = module_corpus::DefaultFiles();
   const long long frames = static_cast<long long>(musicSeconds * Rate);
 
   if (hashOnly) {

@@ -4,6 +4,8 @@
 namespace {
 
 constexpr int EffectExtended = 14;
+constexpr int EffectGlobalVolume = 16;       // XM Gxx
+constexpr int EffectGlobalVolumeSlide = 17;  // XM Hxy
 
 }  // namespace
 
@@ -19,6 +21,8 @@ void Tunemix_Player::ApplyEffect(int c, const Tunemix_Track* track) {
     case 0xB: PositionJump(param); return;
     case 0xD: PatternBreak(param); return;
     case 0xF: SetSpeedTempo(param); return;
+    case EffectGlobalVolume: GlobalVolume(param); return;
+    case EffectGlobalVolumeSlide: GlobalVolumeSlide(hi, lo); return;
     case EffectExtended:
       if (hi == 6) return PatternLoop(lo);
       if (hi == 14 && !patternDelayNeedsInstrument) return PatternDelay(lo);

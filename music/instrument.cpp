@@ -1,4 +1,4 @@
-// Key-map lookup and the volume envelope with its sustain and loop.
+// Key-map lookup and the envelopes with their sustain and loop.
 #include "music/instrument.h"
 
 #include <algorithm>
@@ -10,55 +10,41 @@ std::shared_ptr<Tunemix_Sample> Tunemix_Instrument::SampleForNote(int note) cons
   return samples[number];
 }
 
-void Tunemix_Instrument::AddEnvelopePoint(int tick, int value) {
-  auto point = std::make_shared<Tunemix_EnvelopePoint>();
-  point->tick = tick;
-  point->value = static_cast<float>(value / 64.0);
-  volumePoints.push_back(std::move(point));
+void Tunemix_Instrument::AddEnvelopePoint(int tick, int value) { volume.points.push_back({tick, value}); }
+
+int Tunemix_Envelope::Count() const {
+  return std::clamp(std::min(pointCount, static_cast<int>(points.size())), 0, MaxPoints);
 }
 
-int Tunemix_Instrument::PointIndex(int point) const {
-  int index = point > 0 ? point - 1 : 0;
-  const int last = static_cast<int>(volumePoints.size()) - 1;
-  return std::max(0, std::min(index, last));
-}
-
-void Tunemix_Instrument::SetSustain(int point) {
-  sustainIndex = PointIndex(point);
-  sustainPoint = volumePoints.empty() ? nullptr : volumePoints[sustainIndex];
-}
-
-void Tunemix_Instrument::SetLoop(int startPoint, int endPoint) {
-  loopStartIndex = PointIndex(startPoint);
-  loopEndIndex = PointIndex(endPoint);
-  loopStartPoint = volumePoints.empty() ? nullptr : volumePoints[loopStartIndex];
-  loopEndPoint = volumePoints.empty() ? nullptr : volumePoints[loopEndIndex];
-}
-
-float Tunemix_Instrument::EnvelopeValue(int& tick, int& index) {
-  // Only the points that exist can be in use, whatever count the file claims.
-  const int count = std::min(volumePointCount, static_cast<int>(volumePoints.size()));
-  if (volumeFlags == 0 || count <= 0) return 1.0f;
-  if ((volumeFlags & 4) && index >= loopEndIndex && loopStartPoint) {
-    tick = loopStartPoint->tick;
-    index = loopStartIndex;
+float Tunemix_Envelope::Value(int tick) const {
+  const int n = Count();
+  if (n <= 0) return 64.0f;
+  if (tick <= points[0].tick) return static_cast<float>(points[0].value);
+  for (int i = 0; i + 1 < n; ++i) {
+    const Tunemix_EnvelopePoint& a = points[i];
+    const Tunemix_EnvelopePoint& b = points[i + 1];
+    if (tick >= b.tick) continue;
+    if (b.tick <= a.tick) return static_cast<float>(b.value);
+    return static_cast<float>(a.value) +
+           static_cast<float>(b.value - a.value) * static_cast<float>(tick - a.tick) / static_cast<float>(b.tick - a.tick);
   }
-  if ((volumeFlags & 2) && index >= sustainIndex && sustainPoint) return sustainPoint->value;
-  index = std::max(0, std::min(index, count - 1));
+  return static_cast<float>(points[n - 1].value);
+}
 
-  currentPoint = volumePoints[index];
-  if (tick == currentPoint->tick) return currentPoint->value;
-  if (index + 1 >= count) return currentPoint->value;
-  nextPoint = volumePoints[index + 1];
-  if (tick >= nextPoint->tick) {
-    ++index;
-    return nextPoint->value;
+void Tunemix_Envelope::Advance(int& tick, bool released) const {
+  const int n = Count();
+  const bool held = (flags & EnvelopeSustain) && !released && sustain < n;
+  if (held && tick == points[sustain].tick) return;
+  if (tick < (1 << 30)) ++tick;
+  // A loop that ends on the sustain point waits there until the key is let go, then goes
+  // round again.
+  if ((flags & EnvelopeLoop) && loopEnd < n && loopStart < n && tick >= points[loopEnd].tick &&
+      !(held && sustain == loopEnd)) {
+    tick = points[loopStart].tick;
   }
-  if (currentPoint->tick < tick && tick < nextPoint->tick) {
-    slope = (nextPoint->value - currentPoint->value) /
-            static_cast<float>(nextPoint->tick - currentPoint->tick);
-    const float v = currentPoint->value + slope * static_cast<float>(tick - currentPoint->tick);
-    return v > 1.0f ? 1.0f : v;
-  }
-  return 0.0f;
+}
+
+bool Tunemix_Envelope::EndsSilent(int tick) const {
+  const int n = Count();
+  return n > 0 && !(flags & EnvelopeLoop) && tick >= points[n - 1].tick && points[n - 1].value == 0;
 }

@@ -39,9 +39,10 @@ std::vector<std::shared_ptr<TunemixLoader>>& MusicLoaders() {
 }
 
 void TunemixLoader::Add(MusicLoadFunc loadFunc, const std::string& description,
-                        const std::string& extension) {
+                        const std::string& extension, MusicLoadFunc contentFunc) {
   auto loader = std::make_shared<TunemixLoader>();
   loader->loadFunc = std::move(loadFunc);
+  loader->contentFunc = std::move(contentFunc);
   loader->description = description;
   loader->extension = extension;
   MusicLoaders().push_back(std::move(loader));
@@ -67,7 +68,12 @@ std::string TunemixLoader::Filter(int all, int anyFile) {
 MusicPtr TunemixLoader::Load(const std::string& url) {
   for (const auto& loader : MusicLoaders()) {
     if (!Matches(*loader, url)) continue;
-    return loader->loadFunc ? loader->loadFunc(url) : nullptr;
+    if (MusicPtr music = loader->loadFunc ? loader->loadFunc(url) : nullptr) return music;
+    for (const auto& other : MusicLoaders()) {
+      if (other == loader || !other->contentFunc) continue;
+      if (MusicPtr music = other->contentFunc(url)) return music;
+    }
+    return nullptr;
   }
   return nullptr;
 }

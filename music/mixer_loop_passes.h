@@ -49,7 +49,7 @@ struct StepPasses {
 // The passes of the loops and steps played lately, for all channels: the steps of an arpeggio
 // come round again, and channels play the same notes of the same loops.
 struct LoopPassCache {
-  StepPasses kept[16];
+  StepPasses kept[128];
   unsigned uses = 0;
 };
 

@@ -8,6 +8,7 @@
 
 #include "music/byte_reader.h"
 #include "music/mod_song.h"
+#include "music/xm_song.h"
 #include "platform/stream.h"
 
 const int PeriodTable[108] = {
@@ -65,6 +66,8 @@ struct ModSampleHeader {
 }  // namespace
 
 std::shared_ptr<Tunemix_MOD> LoadMODFromMemory(const uint8_t* data, size_t size) {
+  // An XM is no MOD, whatever its name says (the old layout would take almost anything).
+  if (HasXmSignature(data, size)) return nullptr;
   ByteReader in(data, size);
   auto song = std::make_shared<Tunemix_MOD>();
 
@@ -156,11 +159,20 @@ std::shared_ptr<Tunemix_MOD> LoadMODFromMemory(const uint8_t* data, size_t size)
     song->instruments[i] = instrument;
   }
 
-  static const double pans[4] = {1.0, -1.0, -1.0, 1.0};
-  for (int c = 0; c < std::min(4, song->channelCount); ++c) song->chPanning[c] = pans[c];
+  // Left, right, right, left, and again for every further four channels.
+  static const double pans[4] = {-1.0, 1.0, 1.0, -1.0};
+  for (int c = 0; c < song->channelCount; ++c) song->chPanning[c] = pans[c % 4];
 
   song->MeasureLength();
   return song;
+}
+
+MusicPtr LoadMODByContent(const std::string& url) {
+  const std::vector<uint8_t> file = ReadAll(url);
+  if (file.size() < 1084) return nullptr;
+  const std::string signature(file.begin() + 1080, file.begin() + 1084);
+  if (LayoutForSignature(TrimText(signature)).instruments != 31) return nullptr;
+  return LoadMODFromMemory(file.data(), file.size());
 }
 
 MusicPtr LoadMOD(const std::string& url) {

@@ -28,4 +28,6 @@ int PeriodToNote(int period);
 // Loads a MOD file (read whole into memory); Null when it cannot be read or is not a
 // usable module.
 MusicPtr LoadMOD(const std::string& url);
+// Loads a file with a known 31-instrument signature, whatever its name; Null otherwise.
+MusicPtr LoadMODByContent(const std::string& url);
 std::shared_ptr<Tunemix_MOD> LoadMODFromMemory(const uint8_t* data, size_t size);

@@ -15,6 +15,9 @@ constexpr int ExtendedNoteDelay = 13;
 }  // namespace
 
 Tunemix_MOD::Tunemix_MOD() {
+  // The Amiga's PAL clock plays period 428 at 7093789.2 / 856 Hz; slides move the period.
+  baseFrequency = 7093789.2 / 856.0;
+  linearSlides = false;
   rate = 22050;
   masterVolume = 0.5;
   maxChannels = 32;
@@ -39,8 +42,9 @@ void Tunemix_MOD::TriggerRow(int c, const Tunemix_Track* track) {
   auto startNote = [this, c, note, delay] {
     chPitch[c] = note;
     if (delay) return;
+    chEffects[c].noteStarted = true;
     chPosition[c] = 0.0;
-    chStep[c] = NoteToFrequency(*chSample[c], note) / rate;
+    chStep[c] = Frequency(*chSample[c], note) / rate;
     chFadeIn[c] = chCrossfade[c] = rampLength;
   };
   if (ins != 0 && note != 0) {
@@ -62,7 +66,7 @@ void Tunemix_MOD::TriggerRow(int c, const Tunemix_Track* track) {
     if (!chInstrument[c]) return SilenceChannel(c);
     chSample[c] = chInstrument[c]->SampleForNote(TruncNote(chPitch[c]));
     if (!chSample[c]) return;
-    chStep[c] = NoteToFrequency(*chSample[c], chPitch[c]) / rate;
+    chStep[c] = Frequency(*chSample[c], chPitch[c]) / rate;
     chVolume[c] = std::min(std::max(chSample[c]->volume, 0), 64);
     chBaseGain[c] = VolumeTable[chVolume[c]];
     chCrossfade[c] = rampLength;
@@ -89,15 +93,18 @@ void Tunemix_MOD::Update() {
   const Tunemix_Pattern* current = PatternAt(pattern);
   const int channels = std::min(channelCount, static_cast<int>(chStep.size()));
   for (int c = 0; c < channels; ++c) {
+    StartChannelTick(c);
     const Tunemix_Track* track = TrackAt(current, c);
     if (track) {
       if (tick == 0) TriggerRow(c, track);
       ApplyEffect(c, track);
     }
     if (!chInstrument[c]) continue;
-    chGain[c] = chBaseGain[c];
+    chGain[c] = TickGain(c);
     SetPanGains(c, chPanning[c] * panSeparation);
+    ApplyPitch(c);
   }
+  if (tick == 0) SettlePatternDelay();
 
   framesToTick = FramesPerTick(rate, tempo);
   ++tick;

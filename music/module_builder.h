@@ -147,6 +147,9 @@ struct XmInstrumentSpec {
   int sustainPoint = 0, loopStartPoint = 0, loopEndPoint = 0;
   int volumeType = 0;
   int fadeout = 0;
+  std::vector<std::pair<int, int>> panEnvelope;  // (tick, value 0..64, 32 centre)
+  int panType = 0;
+  int vibratoType = 0, vibratoSweep = 0, vibratoDepth = 0, vibratoRate = 0;
 };
 
 struct XmBuilder {
@@ -159,6 +162,9 @@ struct XmBuilder {
   int songLengthField = -1;
   int patternCountField = -1;
   int instrumentCountField = -1;
+  std::string trackerName = "module builder";
+  int flags = 1;                // bit 0: linear frequencies
+  int restart = 0;
   std::vector<XmPatternSpec> patterns;
   std::vector<XmInstrumentSpec> instruments;
 
@@ -177,15 +183,15 @@ struct XmBuilder {
     PutText(out, "Extended Module: ", 17);
     PutText(out, songName, 20);
     out.push_back(0x1A);
-    PutText(out, "module builder", 20);
+    PutText(out, trackerName, 20);
     PutU16LE(out, 0x0104);
     PutU32LE(out, 276);
     PutU16LE(out, songLengthField >= 0 ? songLengthField : static_cast<int>(orders.size()));
-    PutU16LE(out, 0);
+    PutU16LE(out, restart);
     PutU16LE(out, channelsField >= 0 ? channelsField : channels);
     PutU16LE(out, patternCountField >= 0 ? patternCountField : static_cast<int>(patterns.size()));
     PutU16LE(out, instrumentCountField >= 0 ? instrumentCountField : static_cast<int>(instruments.size()));
-    PutU16LE(out, 1);
+    PutU16LE(out, flags);
     PutU16LE(out, speed);
     PutU16LE(out, bpm);
     for (int i = 0; i < 256; ++i) out.push_back(static_cast<uint8_t>(i < static_cast<int>(orders.size()) ? orders[i] : 0));
@@ -226,21 +232,24 @@ struct XmBuilder {
       if (ins.samples.empty()) continue;
       PutU32LE(out, 40);
       for (int k = 0; k < 96; ++k) out.push_back(static_cast<uint8_t>(ins.keyMap[k]));
-      for (int point = 0; point < 12; ++point) {
-        const bool has = point < static_cast<int>(ins.envelope.size());
-        PutU16LE(out, has ? ins.envelope[point].first : 0);
-        PutU16LE(out, has ? ins.envelope[point].second : 0);
+      for (const auto* envelope : {&ins.envelope, &ins.panEnvelope}) {
+        for (int point = 0; point < 12; ++point) {
+          const bool has = point < static_cast<int>(envelope->size());
+          PutU16LE(out, has ? (*envelope)[point].first : 0);
+          PutU16LE(out, has ? (*envelope)[point].second : 0);
+        }
       }
-      for (int i = 0; i < 48; ++i) out.push_back(0);
       out.push_back(static_cast<uint8_t>(ins.volumePointCount >= 0 ? ins.volumePointCount : ins.envelope.size()));
-      out.push_back(0);
+      out.push_back(static_cast<uint8_t>(ins.panEnvelope.size()));
       out.push_back(static_cast<uint8_t>(ins.sustainPoint));
       out.push_back(static_cast<uint8_t>(ins.loopStartPoint));
       out.push_back(static_cast<uint8_t>(ins.loopEndPoint));
       for (int i = 0; i < 3; ++i) out.push_back(0);
       out.push_back(static_cast<uint8_t>(ins.volumeType));
-      out.push_back(0);
-      for (int i = 0; i < 4; ++i) out.push_back(0);
+      out.push_back(static_cast<uint8_t>(ins.panType));
+      for (int value : {ins.vibratoType, ins.vibratoSweep, ins.vibratoDepth, ins.vibratoRate}) {
+        out.push_back(static_cast<uint8_t>(value));
+      }
       PutU16LE(out, ins.fadeout);
       PutU16LE(out, 0);
       for (const XmSampleSpec& s : ins.samples) {

@@ -15,8 +15,8 @@ int InitMusicModule() {
   BuildMusicTables();
   MusicLoaders().clear();
   // Registration order is matching order and filter order: mod, xm, wav, ogg, mp3.
-  TunemixLoader::Add(LoadMOD, "Protracker \".mod\"", "mod");
-  TunemixLoader::Add(LoadXM, "Fasttracker \".xm\"", "xm");
+  TunemixLoader::Add(LoadMOD, "Protracker \".mod\"", "mod", LoadMODByContent);
+  TunemixLoader::Add(LoadXM, "Fasttracker \".xm\"", "xm", LoadXMByContent);
   RegisterStreamLoaders();
   // Without an output device there is no MP3 decoding either: MP3 files then match no loader.
   if (!BindMusicOutput()) return 0;

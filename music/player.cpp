@@ -19,6 +19,27 @@ double Tunemix_Player::NoteToFrequency(const Tunemix_Sample& sample, double note
   return 8363.0 * std::pow(2.0, (4608.0 - (7680.0 - 64.0 * n)) / 768.0);
 }
 
+double Tunemix_Player::Frequency(const Tunemix_Sample& sample, double note) const {
+  return NoteToFrequency(sample, note) * (baseFrequency / 8363.0);
+}
+
+namespace {
+
+// The Amiga period, in quarter steps, of note 48 without finetune.
+constexpr double PeriodAtNote48 = 4.0 * 428.0;
+
+}  // namespace
+
+double Tunemix_Player::SlidPitch(const Tunemix_Sample& sample, double pitch, double units) const {
+  // Slides stop eight octaves either side of note 48, however long they run.
+  if (linearSlides) return std::clamp(pitch + units / 64.0, -48.0, 144.0);
+  const double tuning = sample.finetune + sample.relativeNote;
+  const double period = PeriodAtNote48 * std::exp2(-(pitch + tuning - 48.0) / 12.0) - units;
+  // Periods stay within what the hardware could play: a slide stops at the ends.
+  const double limited = std::clamp(period, 4.0 * 113.0 / 8.0, 4.0 * 856.0 * 8.0);
+  return 48.0 - 12.0 * std::log2(limited / PeriodAtNote48) - tuning;
+}
+
 int TruncNote(double note) {
   if (!(note > -2147483648.0 && note < 2147483648.0)) return 0;
   return static_cast<int>(note);
@@ -43,8 +64,17 @@ const Tunemix_Track* Tunemix_Player::TrackAt(const Tunemix_Pattern* p, int c) co
   return nullptr;
 }
 
+void Tunemix_Player::SetChannels(int count) {
+  Tunemix_Mixer::SetChannels(count);
+  chEffects.assign(count > 0 ? static_cast<size_t>(count) : 0, ChannelEffects{});
+}
+
 void Tunemix_Player::Restart() {
   Tunemix_Mixer::Restart();
+  for (ChannelEffects& effects : chEffects) effects = ChannelEffects{};
+  globalVolume = 64;
+  globalSlideMemory = 0;
+  patternDelayRows = -1;
   // Nothing pending from before the restart may act on the new start.
   jumpFlag = -1;
   jumpOrder = -1;
@@ -100,7 +130,7 @@ void Tunemix_Player::NextRow() {
         Restart();
         return;
       }
-      SetOrder(0);
+      SetOrder(restartOrder);
     }
   } else {
     // A jump to an order past the song's end plays that order's pattern, then the song ends;

@@ -11,9 +11,40 @@
 
 #include "music/mixer.h"
 
+// What a channel's effects remember between rows and what they make of the current tick.
+struct ChannelEffects {
+  // Memories of the last non-zero parameters (XM keeps one per effect).
+  int offset = 0, volumeSlide = 0, portaUp = 0, portaDown = 0, finePortaUp = 0, finePortaDown = 0;
+  int extraFinePortaUp = 0, extraFinePortaDown = 0, fineVolumeUp = 0, fineVolumeDown = 0;
+  int panSlide = 0, retrigger = 0, tremor = 0;
+  int retriggerCount = 0, tremorCount = 0;
+  bool noteStarted = false;     // this row started a note (tick 0 on)
+  // This tick only: arpeggio in notes, vibrato in period units, tremolo in volume steps.
+  double arpeggio = 0.0, vibrato = 0.0;
+  int tremolo = 0;
+  bool tremorOff = false;
+  // The instrument's vibrato: position in its 256-step wave and ticks since the note began.
+  int autoVibratoPosition = 0, autoVibratoTicks = 0;
+  // Envelope position of the panning envelope (the volume envelope's is chEnvTick).
+  int panEnvelopeTick = 0;
+  // The last pitch the rate was worked out for, of which sample and tuning, and its frequency.
+  double ratePitch = -1e300, rateTuning = 0.0, rateFrequency = 0.0;
+  const Tunemix_Sample* rateSample = nullptr;
+};
+
 class Tunemix_Player : public Tunemix_Mixer {
  public:
   Tunemix_Player();
+
+  // Song-wide settings of the format.
+  double baseFrequency = 8363.0;  // of note 48 without finetune
+  bool linearSlides = true;       // false: slides move the Amiga period
+  bool effectMemory = false;      // XM: a zero parameter repeats the last one
+  bool arpeggioCountsDown = false;  // the arpeggio follows the ticks left in the row
+  int restartOrder = 0;           // where a looping song starts again
+  int globalVolume = 64;          // 0..64 (XM)
+  int globalSlideMemory = 0;
+  std::vector<ChannelEffects> chEffects;
 
   int jumpFlag = -1;            // 1: a pattern-loop command was met on this row
   int jumpOrder = -1;           // order to go to at the end of the row (-1 none)
@@ -29,12 +60,18 @@ class Tunemix_Player : public Tunemix_Mixer {
   static std::string NoteName(int note);
   // 8363 Hz at note 48 with the sample's finetune and relative note added.
   static double NoteToFrequency(const Tunemix_Sample& sample, double note);
+  // The frequency this song plays a note of a sample at (its base frequency at note 48).
+  double Frequency(const Tunemix_Sample& sample, double note) const;
+  // A pitch moved by period units (positive up): 1/64 note each with linear slides, else the
+  // Amiga period (at four units a period step) shortened by them.
+  double SlidPitch(const Tunemix_Sample& sample, double pitch, double units) const;
   void SetOrder(int index);
   void NextRow();
   // Runs the song silently to its end and sets length (frames at the current rate); the
   // loop flag is left at 0 and the song restarted.
   void MeasureLength();
   void Restart() override;
+  void SetChannels(int count) override;
 
   int SetInfo(int key, int value) override;
   int GetInfo(int key) override;
@@ -52,6 +89,8 @@ class Tunemix_Player : public Tunemix_Mixer {
   void VibratoVolSlide(int c, int note, int x, int y);
   void SetPanning(int c, int param);
   void SampleOffset(int c, int param);
+  void GlobalVolume(int param);
+  void GlobalVolumeSlide(int x, int y);
   void VolumeSlide(int c, int note, int x, int y);
   void PositionJump(int param);
   void SetVolume(int c, int param);
@@ -79,6 +118,21 @@ class Tunemix_Player : public Tunemix_Mixer {
   static constexpr long long MaxMeasuredTicks = 1LL << 20;
 
  protected:
+  // The channel's rate for its pitch with this tick's arpeggio and vibrato (and the extra
+  // period units given); its volume step with this tick's tremolo and tremor. The ticks call
+  // both at the end of each channel's tick.
+  void ApplyPitch(int c, double extraUnits = 0.0);
+  double TickGain(int c) const;
+  // Clears what the effects make of one tick, before the row's effects run.
+  void StartChannelTick(int c);
+  // A volume slide with the format's memory: x up, y down.
+  void SlideVolume(int c, int x, int y);
+  // Slides chPitch by period units, and toward the tone-portamento target.
+  void SlidePitch(int c, double units);
+  // A pattern delay met on this row counts in rows until the row's speed is known.
+  int patternDelayRows = -1;
+  // After every channel's tick 0: the delay with the speed the row has set.
+  void SettlePatternDelay();
   // Shared by the ticks: the rate for a pitch, starting the sample, the gain from the volume.
   void SetRateForPitch(int c, double pitch);
   void StartSample(int c);

@@ -29,13 +29,13 @@ int ClampVolume(int volume) { return std::clamp(volume, 0, 64); }
 
 void Tunemix_Player::SetRateForPitch(int c, double pitch) {
   if (!chSample[c]) return;
-  SetChannelRate(c, NoteToFrequency(*chSample[c], pitch));
+  SetChannelRate(c, Frequency(*chSample[c], pitch));
 }
 
 void Tunemix_Player::StartSample(int c) {
   if (!chSample[c]) return;
   chPosition[c] = 0.0;
-  chStep[c] = NoteToFrequency(*chSample[c], chPitch[c]) / rate;
+  chStep[c] = Frequency(*chSample[c], chPitch[c]) / rate;
 }
 
 std::shared_ptr<Tunemix_Instrument> Tunemix_Player::InstrumentAt(int n) const {
@@ -63,40 +63,77 @@ void Tunemix_Player::SetPanGains(int c, double p) {
   }
 }
 
-void Tunemix_Player::Arpeggio(int c, int param, int x, int y) {
-  if (chStep[c] == 0.0 || !chSample[c]) return;
-  if (param != 0) {
-    switch (chArpState[c]) {
-      case 0: SetRateForPitch(c, chPitch[c]); chArpState[c] = 1; break;
-      case 1: SetRateForPitch(c, chPitch[c] + x); chArpState[c] = 2; break;
-      default: SetRateForPitch(c, chPitch[c] + y); chArpState[c] = 0; break;
-    }
-  } else if (tick == 0 && chArpState[c] != 1) {
-    SetRateForPitch(c, chPitch[c]);
-    chArpState[c] = 1;
-  }
+void Tunemix_Player::StartChannelTick(int c) {
+  ChannelEffects& e = chEffects[c];
+  e.arpeggio = e.vibrato = 0.0;
+  e.tremolo = 0;
+  e.tremorOff = false;
+  if (tick == 0) e.noteStarted = false;
 }
 
+void Tunemix_Player::ApplyPitch(int c, double extraUnits) {
+  // A channel without a step is silent and stays so.
+  if (chStep[c] == 0.0 || !chSample[c]) return;
+  ChannelEffects& e = chEffects[c];
+  const Tunemix_Sample& sample = *chSample[c];
+  double pitch = chPitch[c] + e.arpeggio;
+  const double units = e.vibrato + extraUnits;
+  if (units != 0.0) pitch = SlidPitch(sample, pitch, units);
+  // Most ticks play the pitch of the tick before: its frequency is known.
+  const double tuning = sample.finetune + sample.relativeNote;
+  if (pitch != e.ratePitch || &sample != e.rateSample || tuning != e.rateTuning) {
+    e.ratePitch = pitch;
+    e.rateSample = &sample;
+    e.rateTuning = tuning;
+    e.rateFrequency = Frequency(sample, pitch);
+  }
+  SetChannelRate(c, e.rateFrequency);
+}
+
+double Tunemix_Player::TickGain(int c) const {
+  const ChannelEffects& e = chEffects[c];
+  if (e.tremorOff) return 0.0;
+  if (e.tremolo == 0) return chBaseGain[c];
+  return VolumeTable[ClampVolume(chVolume[c] + e.tremolo)];
+}
+
+void Tunemix_Player::SlidePitch(int c, double units) {
+  if (!chSample[c]) return;
+  chPitch[c] = SlidPitch(*chSample[c], chPitch[c], units);
+  SetRateForPitch(c, chPitch[c]);
+}
+
+void Tunemix_Player::Arpeggio(int c, int param, int x, int y) {
+  if (chStep[c] == 0.0 || !chSample[c] || param == 0) return;
+  // The three notes follow the tick within the row, counted from the row's start; songs
+  // written with the tracker that counts the ticks left in the row play them in that order
+  // (after a first tick on the base note).
+  int phase = tick % 3;
+  if (arpeggioCountsDown) phase = tick == 0 ? 0 : ((speed - tick) % 3 + 3) % 3;
+  chEffects[c].arpeggio = phase == 1 ? x : phase == 2 ? y : 0;
+}
+
+// Portamento moves four period units a tick per unit of its parameter, after the row's
+// first tick; MOD keeps one memory for both directions, XM one each.
 void Tunemix_Player::PortaUp(int c, int, int param) {
   if (chStep[c] == 0.0) return;
-  if (param > 0) chPortaMemory[c] = param;
-  chPitch[c] += portaStep * chPortaMemory[c];
-  SetRateForPitch(c, chPitch[c]);
+  int& memory = effectMemory ? chEffects[c].portaUp : chPortaMemory[c];
+  if (param > 0) memory = param;
+  if (tick > 0) SlidePitch(c, 4.0 * memory);
 }
 
 void Tunemix_Player::PortaDown(int c, int, int param) {
   if (chStep[c] == 0.0) return;
-  if (param > 0) chPortaMemory[c] = param;
-  chPitch[c] -= portaStep * chPortaMemory[c];
-  SetRateForPitch(c, chPitch[c]);
+  int& memory = effectMemory ? chEffects[c].portaDown : chPortaMemory[c];
+  if (param > 0) memory = param;
+  if (tick > 0) SlidePitch(c, -4.0 * memory);
 }
 
 void Tunemix_Player::TonePortaSetup(int c, int note, int param) {
   if (chStep[c] == 0.0) return;
   if (tick == 0) {
     if (note > 0) chPortaTarget[c] = note;
-    if (param > 0) chPortaSpeed[c] = tonePortaUnit * param;
-    if (note == 0 && chPortaTarget[c] > 0) TonePortaStep(c);
+    if (param > 0) chPortaSpeed[c] = 4.0 * param;
   } else if (chPortaTarget[c] > 0) {
     TonePortaStep(c);
   }
@@ -122,15 +159,28 @@ void Tunemix_Player::TremoloSetup(int c, int x, int y) {
 }
 
 void Tunemix_Player::TonePortaVolSlide(int c, int note, int x, int y) {
-  if (note > 0) chPortaTarget[c] = note;
+  if (tick == 0) {
+    if (note > 0) chPortaTarget[c] = note;
+    SlideVolume(c, x, y);  // only sets the memory on the first tick
+    return;
+  }
   if (chPortaTarget[c] > 0) TonePortaStep(c);
-  VolumeSlideStep(c, x, y);
+  SlideVolume(c, x, y);
 }
 
-void Tunemix_Player::VibratoVolSlide(int c, int note, int x, int y) {
-  if (tick == 0 && note != 0) return;
-  VibratoStep(c);
-  VolumeSlideStep(c, x, y);
+void Tunemix_Player::VibratoVolSlide(int c, int, int x, int y) {
+  if (tick > 0) VibratoStep(c);
+  SlideVolume(c, x, y);
+}
+
+void Tunemix_Player::SlideVolume(int c, int x, int y) {
+  if (effectMemory) {
+    int& memory = chEffects[c].volumeSlide;
+    if (x > 0 || y > 0) memory = x << 4 | y;
+    x = memory >> 4;
+    y = memory & 15;
+  }
+  if (tick > 0) VolumeSlideStep(c, x, y);
 }
 
 void Tunemix_Player::SetPanning(int c, int param) {
@@ -138,18 +188,19 @@ void Tunemix_Player::SetPanning(int c, int param) {
 }
 
 void Tunemix_Player::SampleOffset(int c, int param) {
-  if (tick != 0 || !chSample[c]) return;
-  const int offset = param * 256;
+  if (tick != 0) return;
+  int& memory = chEffects[c].offset;
+  if (param > 0) memory = param;
+  // The offset moves a note that starts on this row, nothing else.
+  if (!chSample[c] || !chEffects[c].noteStarted) return;
+  const int offset = memory * 256;
   if (chSample[c]->length < offset) return;
-  chStep[c] = NoteToFrequency(*chSample[c], chPitch[c]) / rate;
+  chStep[c] = Frequency(*chSample[c], chPitch[c]) / rate;
   chPosition[c] = offset;
   RefreshGain(c);
 }
 
-void Tunemix_Player::VolumeSlide(int c, int note, int x, int y) {
-  if (tick == 0 && note != 0) return;
-  VolumeSlideStep(c, x, y);
-}
+void Tunemix_Player::VolumeSlide(int c, int, int x, int y) { SlideVolume(c, x, y); }
 
 void Tunemix_Player::PositionJump(int param) { jumpOrder = param; }
 
@@ -162,20 +213,27 @@ void Tunemix_Player::SetVolume(int c, int param) {
 
 void Tunemix_Player::PatternBreak(int param) {
   if (tick != 0) return;
-  breakRow = param;
+  // The row is written as two decimal digits.
+  breakRow = (param >> 4) * 10 + (param & 15);
   jumpOrder = order < lastOrder ? order + 1 : 0;
 }
 
 void Tunemix_Player::FinePortaUp(int c, int y) {
   if (tick != 0) return;
-  chPitch[c] += portaStep * y;
-  SetRateForPitch(c, chPitch[c]);
+  if (effectMemory) {
+    if (y > 0) chEffects[c].finePortaUp = y;
+    y = chEffects[c].finePortaUp;
+  }
+  SlidePitch(c, 4.0 * y);
 }
 
 void Tunemix_Player::FinePortaDown(int c, int y) {
   if (tick != 0) return;
-  chPitch[c] -= portaStep * y;
-  SetRateForPitch(c, chPitch[c]);
+  if (effectMemory) {
+    if (y > 0) chEffects[c].finePortaDown = y;
+    y = chEffects[c].finePortaDown;
+  }
+  SlidePitch(c, -4.0 * y);
 }
 
 void Tunemix_Player::SetVibratoWaveform(int c, int y) {
@@ -224,12 +282,20 @@ void Tunemix_Player::Retrigger(int c, int y) {
 
 void Tunemix_Player::FineVolumeUp(int c, int y) {
   if (tick != 0) return;
+  if (effectMemory) {
+    if (y > 0) chEffects[c].fineVolumeUp = y;
+    y = chEffects[c].fineVolumeUp;
+  }
   chVolume[c] = std::min(chVolume[c] + y, 64);
   RefreshGain(c);
 }
 
 void Tunemix_Player::FineVolumeDown(int c, int y) {
   if (tick != 0) return;
+  if (effectMemory) {
+    if (y > 0) chEffects[c].fineVolumeDown = y;
+    y = chEffects[c].fineVolumeDown;
+  }
   chVolume[c] = std::max(chVolume[c] - y, 0);
   RefreshGain(c);
 }
@@ -248,7 +314,15 @@ void Tunemix_Player::NoteDelay(int c, int y) {
 }
 
 void Tunemix_Player::PatternDelay(int y) {
-  if (tick == 0) patternDelay = static_cast<int>(std::clamp(1LL * y * speed, 0LL, 1LL << 30));
+  if (tick != 0) return;
+  patternDelay = static_cast<int>(std::clamp(1LL * y * speed, 0LL, 1LL << 30));
+  patternDelayRows = y;
+}
+
+void Tunemix_Player::SettlePatternDelay() {
+  // A speed set on the delay's row, on any channel, counts for the delay.
+  if (patternDelayRows >= 0) patternDelay = static_cast<int>(std::clamp(1LL * patternDelayRows * speed, 0LL, 1LL << 30));
+  patternDelayRows = -1;
 }
 
 void Tunemix_Player::SetSpeedTempo(int param) {
@@ -258,6 +332,18 @@ void Tunemix_Player::SetSpeedTempo(int param) {
   } else if (param >= 1) {
     speed = param;
   }
+}
+
+void Tunemix_Player::GlobalVolume(int param) {
+  if (tick == 0) globalVolume = std::min(param, 64);
+}
+
+void Tunemix_Player::GlobalVolumeSlide(int x, int y) {
+  if (x > 0 || y > 0) globalSlideMemory = x << 4 | y;
+  if (tick == 0) return;
+  x = globalSlideMemory >> 4;
+  y = globalSlideMemory & 15;
+  globalVolume = x > 0 ? std::min(globalVolume + x, 64) : std::max(globalVolume - y, 0);
 }
 
 void Tunemix_Player::VolumeSlideStep(int c, int x, int y) {
@@ -273,26 +359,28 @@ void Tunemix_Player::VolumeSlideStep(int c, int x, int y) {
 }
 
 void Tunemix_Player::TonePortaStep(int c) {
+  if (!chSample[c]) return;
   const double target = chPortaTarget[c];
+  const double speed = chPortaSpeed[c];
   if (chPitch[c] < target) {
-    chPitch[c] = std::min(chPitch[c] + chPortaSpeed[c], target);
-    SetRateForPitch(c, chPitch[c]);
+    chPitch[c] = std::min(SlidPitch(*chSample[c], chPitch[c], speed), target);
   } else if (chPitch[c] > target) {
-    chPitch[c] = std::max(chPitch[c] - chPortaSpeed[c], target);
-    SetRateForPitch(c, chPitch[c]);
+    chPitch[c] = std::max(SlidPitch(*chSample[c], chPitch[c], -speed), target);
+  } else {
+    return;
   }
+  SetRateForPitch(c, chPitch[c]);
 }
 
+// Vibrato and tremolo apply the wave where it stands, then move on by their speed. Vibrato
+// swings by depth x 8 period units at the wave's peak, tremolo by depth x 4 volume steps.
 void Tunemix_Player::VibratoStep(int c) {
+  // The period grows first: the pitch swings down, then up.
+  chEffects[c].vibrato = -8.0 * WaveLevel(chVibWave[c], chVibPos[c]) * chVibDepth[c];
   chVibPos[c] = (chVibPos[c] + chVibSpeed[c]) & 63;
-  const float offset = 0.125f * WaveLevel(chVibWave[c], chVibPos[c]) * static_cast<float>(chVibDepth[c]);
-  SetRateForPitch(c, chPitch[c] + offset);
 }
 
 void Tunemix_Player::TremoloStep(int c) {
+  chEffects[c].tremolo = static_cast<int>(4.0f * WaveLevel(chTremWave[c], chTremPos[c]) * static_cast<float>(chTremDepth[c]));
   chTremPos[c] = (chTremPos[c] + chTremSpeed[c]) & 63;
-  const float offset = 0.125f * WaveLevel(chTremWave[c], chTremPos[c]) * static_cast<float>(chTremDepth[c]);
-  const float level = static_cast<float>(chVolume[c]) + offset;
-  const int v = ClampVolume(static_cast<int>(std::clamp(level, -1.0f, 65.0f)));
-  chBaseGain[c] = VolumeTable[v];
 }

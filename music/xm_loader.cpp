@@ -16,7 +16,6 @@ namespace {
 
 constexpr int XmHeaderStart = 60;
 constexpr int MaxXmRows = 256;
-constexpr int EnvelopePoints = 12;
 
 struct XmSampleHeader {
   uint32_t length, loopStart, loopLength;
@@ -79,26 +78,27 @@ bool ReadPatterns(ByteReader& in, Tunemix_XM& song, int patternCount) {
 
 void ReadEnvelopeAndExtras(ByteReader& in, Tunemix_Instrument& ins, int sampleCount) {
   in.U32LE();  // sample header size: always taken as 40
+  // Entry k is the sample of note k (the notes are kept one below the file's, from 0).
   for (int k = 0; k < 96; ++k) {
     const int number = in.U8();
-    ins.keyMap[k + 1] = number < sampleCount ? number : 0;
+    ins.keyMap[k] = number < sampleCount ? number : 0;
   }
-  for (int point = 0; point < EnvelopePoints; ++point) {
-    const int tick = in.U16LE();
-    const int value = in.U16LE();
-    ins.AddEnvelopePoint(tick, value);
+  for (Tunemix_Envelope* envelope : {&ins.volume, &ins.panning}) {
+    for (int point = 0; point < Tunemix_Envelope::MaxPoints; ++point) {
+      const int tick = in.U16LE();
+      const int value = in.U16LE();
+      envelope->points.push_back({tick, std::min(value, 64)});
+    }
   }
-  for (int i = 1; i <= 48; ++i) ins.panningEnvelope[i] = in.U8();
-  ins.volumePointCount = std::min(in.U8(), EnvelopePoints);
-  ins.panningPointCount = in.U8();
-  ins.SetSustain(in.U8());
-  const int loopStart = in.U8();
-  ins.SetLoop(loopStart, in.U8());
-  ins.panningSustain = in.U8();
-  ins.panningLoopStart = in.U8();
-  ins.panningLoopEnd = in.U8();
-  ins.volumeFlags = in.U8();
-  ins.panningFlags = in.U8();
+  ins.volume.pointCount = in.U8();
+  ins.panning.pointCount = in.U8();
+  for (Tunemix_Envelope* envelope : {&ins.volume, &ins.panning}) {
+    envelope->sustain = in.U8();
+    envelope->loopStart = in.U8();
+    envelope->loopEnd = in.U8();
+  }
+  ins.volume.flags = in.U8();
+  ins.panning.flags = in.U8();
   ins.vibratoType = in.U8();
   ins.vibratoSweep = in.U8();
   ins.vibratoDepth = in.U8();
@@ -198,14 +198,18 @@ std::shared_ptr<Tunemix_XM> LoadXMFromMemory(const uint8_t* data, size_t size) {
   song->songName = TrimText(in.Text(20));
   in.U8();
   song->trackerName = in.Text(20);
+  // The tracker that wrote most XM files plays its arpeggios counting the ticks left in the
+  // row; its songs were composed to that.
+  song->arpeggioCountsDown = song->trackerName.rfind("FastTracker v2", 0) == 0;
   in.U16LE();  // version
   const uint32_t headerSize = in.U32LE();
   const int songLength = in.U16LE();
-  in.U16LE();  // restart position
+  const int restart = in.U16LE();
   const int channels = in.U16LE();
   const int patternCount = in.U16LE();
   const int instrumentCount = in.U16LE();
   song->headerFlags = in.U16LE();
+  song->linearSlides = (song->headerFlags & 1) != 0;
   song->defaultSpeed = song->speed = in.U16LE();
   song->defaultTempo = song->tempo = in.U16LE();
   if (in.Failed() || channels < 1 || channels > song->maxChannels || patternCount > song->maxPatterns ||
@@ -221,6 +225,7 @@ std::shared_ptr<Tunemix_XM> LoadXMFromMemory(const uint8_t* data, size_t size) {
   if (in.Failed()) return nullptr;
   song->lastOrder = songLength - 1;
   song->pattern = song->orders[0];
+  song->restartOrder = restart < songLength ? restart : 0;
 
   if (!in.Seek(static_cast<uint64_t>(XmHeaderStart) + headerSize)) return nullptr;
   if (!ReadPatterns(in, *song, patternCount)) return nullptr;
@@ -239,6 +244,18 @@ std::shared_ptr<Tunemix_XM> LoadXMFromMemory(const uint8_t* data, size_t size) {
 
   song->MeasureLength();
   return song;
+}
+
+bool HasXmSignature(const uint8_t* data, size_t size) {
+  static const char signature[] = "Extended Module: ";
+  const size_t n = sizeof signature - 1;
+  return size >= n && std::equal(signature, signature + n, data);
+}
+
+MusicPtr LoadXMByContent(const std::string& url) {
+  const std::vector<uint8_t> file = ReadAll(url);
+  if (!HasXmSignature(file.data(), file.size())) return nullptr;
+  return LoadXMFromMemory(file.data(), file.size());
 }
 
 MusicPtr LoadXM(const std::string& url) {

@@ -9,7 +9,7 @@ packages=(g++ cmake ninja-build pkg-config clang libclang-rt-14-dev
           libsdl2-dev libpng-dev zlib1g-dev libogg-dev libvorbis-dev libenet-dev libmpg123-dev libmp3lame-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           stress-ng   # the busy machine of scripts/stress-test.sh
-          libxmp-dev)  # the mixer benchmark's peer
+          libxmp-dev libopenmpt-dev)  # the music benchmarks' peers
 # Real MOD and XM files for the mixer benchmark (installed without the games they belong to).
 corpus=(freedroid-data ceferino-data bomberclone-data njam-data tecnoballz-data)
 sudo_cmd=""

@@ -58,6 +58,7 @@ std::vector<uint8_t> WriteTuneMod(const TuneScore& score) {
     ModSampleSpec sample;
     sample.name = InstrumentNames[i];
     sample.volume = DefaultVolumes[i];
+    sample.finetune = 1;  // +1/8 note: the PAL rate of note 48 (8287 Hz) near the 8363 Hz written for
     for (float v : wave.frames) sample.data.push_back(static_cast<int8_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 110)));
     if (sample.data.size() % 2) sample.data.push_back(0);
     if (wave.loops) sample.loopLengthWords = static_cast<int>(sample.data.size() / 2);
@@ -102,11 +103,12 @@ std::vector<uint8_t> WriteTuneXm(const TuneScore& score) {
     instrument.name = InstrumentNames[i];
     instrument.samples = {sample};
     if (InstrumentNumber(i) == Lead || InstrumentNumber(i) == Chords) {
-      // A plucked start that settles, and a short fade after the key is let go.
+      // A plucked start that settles and holds on its last point (numbered from 0), and a fade
+      // of about two ticks after the key is let go.
       instrument.envelope = {{0, 64}, {6, 46}, {30, 38}};
       instrument.volumeType = 3;
-      instrument.sustainPoint = 3;
-      instrument.fadeout = 1200;
+      instrument.sustainPoint = 2;
+      instrument.fadeout = 19200;
     }
     xm.instruments.push_back(instrument);
   }

@@ -55,9 +55,9 @@ XmBuilder XmSeed(bool sixteenBit, bool envelope) {
   if (envelope) {
     ins.envelope = {{0, 64}, {4, 20}, {8, 40}};
     ins.volumeType = 7;
-    ins.sustainPoint = 2;
-    ins.loopStartPoint = 1;
-    ins.loopEndPoint = 3;
+    ins.sustainPoint = 1;  // points count from 0
+    ins.loopStartPoint = 0;
+    ins.loopEndPoint = 2;
     ins.fadeout = 800;
   }
   xm.instruments = {ins, XmInstrumentSpec{}};

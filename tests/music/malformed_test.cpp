@@ -194,7 +194,7 @@ TEST(MusicMalformedXm, OrdersNamingMissingPatternsPlayEmptyPatterns) {
   ASSERT_NE(song->patterns[7], nullptr);
   EXPECT_EQ(song->patterns[7]->rowCount, 64);
   EXPECT_EQ(song->patterns[7]->trackCount, 2);
-  EXPECT_EQ(song->length, 3 * 64 * 6 * 875 + 64 * 6 * 875);
+  EXPECT_EQ(song->length, 3 * 64 * 6 * 882 + 64 * 6 * 882);
 }
 
 TEST(MusicMalformedXm, InstrumentsWithoutSamplesOrWithFaultyFields) {
@@ -225,9 +225,8 @@ TEST(MusicMalformedXm, InstrumentsWithoutSamplesOrWithFaultyFields) {
   ExpectPlaysSafely(song);
   EXPECT_EQ(song->instruments[2]->sampleCount, 0);
   const Tunemix_Instrument& o = *song->instruments[3];
-  EXPECT_EQ(o.volumePointCount, 12);
-  EXPECT_EQ(o.volumePoints[1]->value, 900 / 64.0f);  // a level past 64 keeps its value
-  EXPECT_EQ(o.sustainIndex, 11);
+  EXPECT_EQ(o.volume.Count(), 12);
+  EXPECT_EQ(o.volume.points[1].value, 64);  // a level past 64 is cut to 64
   EXPECT_EQ(o.keyMap[10], 0);
   EXPECT_EQ(o.samples[0]->volume, 64);
   EXPECT_EQ(o.samples[0]->loopType, LoopNone);
@@ -271,7 +270,7 @@ TEST(MusicMalformedXm, JumpsThatNeverEndAreMeasuredOnce) {
   xm.Cell(1, 9, 1) = {0, 0, 0, 0xB, 0x01};  // and row 9 back to its row 0
   auto song = music_test::LoadXm(xm.Build());
   ExpectPlaysSafely(song);
-  EXPECT_EQ(song->length, (64 + 1 + 5) * 6 * 875);
+  EXPECT_EQ(song->length, (64 + 1 + 5) * 6 * 882);
 }
 
 }  // namespace

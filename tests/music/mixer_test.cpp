@@ -224,7 +224,8 @@ TEST(MusicMixer, FramesPerTickInSinglePrecision) {
   EXPECT_GT(FramesPerTick(2147483647, 1), 0);
 }
 
-// A MOD song played at 8363 Hz steps its samples exactly one frame per output frame.
+// A MOD song tuned to 8363 Hz and played at 8363 Hz steps its samples exactly one frame per
+// output frame.
 TEST(MusicMixer, SquareWavesPannedHardLeftAndRightExactly) {
   module_builder::ModBuilder mod;
   module_builder::ModSampleSpec square;
@@ -233,10 +234,11 @@ TEST(MusicMixer, SquareWavesPannedHardLeftAndRightExactly) {
   module_builder::ModSampleSpec small = square;
   small.data = module_builder::Square8(16, 4, 32);   // +8192 x2, -8192 x2, ...
   mod.samples = {square, small};
-  mod.Cell(0, 0, 0) = {48, 1, 0, 0};  // channel 0: hard right
-  mod.Cell(0, 0, 1) = {48, 2, 0, 0};  // channel 1: hard left
+  mod.Cell(0, 0, 1) = {48, 1, 0, 0};  // channel 1: hard right
+  mod.Cell(0, 0, 0) = {48, 2, 0, 0};  // channel 0: hard left
   auto song = music_test::LoadMod(mod.Build());
   ASSERT_NE(song, nullptr);
+  song->baseFrequency = 8363.0;
   song->SetInfo(InfoRate, 8363);
   song->SetInfo(InfoInterpolation, 0);
   music_test::RenderToFirstTick(*song);

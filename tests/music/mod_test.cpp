@@ -5,6 +5,9 @@
 
 namespace {
 
+// The frequency of period 428 on a PAL Amiga.
+constexpr double Pal = 7093789.2 / 856;
+
 using module_builder::ModBuilder;
 using module_builder::ModSampleSpec;
 
@@ -97,7 +100,13 @@ TEST(MusicMod, InstrumentHeaders) {
   EXPECT_EQ(other.volume, 64);
   EXPECT_EQ(other.finetune, 0.875);
   EXPECT_EQ(other.loopType, LoopNone);
-  EXPECT_EQ(song->chPanning, (std::vector<double>{1.0, -1.0, -1.0, 1.0}));
+  EXPECT_EQ(song->chPanning, (std::vector<double>{-1.0, 1.0, 1.0, -1.0}));  // left, right, right, left
+  mod.signature = "6CHN";
+  mod.channels = 6;
+  mod.patterns.clear();
+  song = music_test::LoadMod(mod.Build());
+  ASSERT_NE(song, nullptr);
+  EXPECT_EQ(song->chPanning, (std::vector<double>{-1.0, 1.0, 1.0, -1.0, -1.0, 1.0}));
 }
 
 TEST(MusicMod, PeriodsToNotes) {
@@ -125,11 +134,11 @@ TEST(MusicMod, NoteStartsAndTickLength) {
   song->Update();
   EXPECT_EQ(song->framesToTick, 441);  // tempo 125 at 22050 Hz
   EXPECT_EQ(song->chPitch[0], 48);
-  EXPECT_DOUBLE_EQ(song->chStep[0], 8363.0 / 22050);
+  EXPECT_DOUBLE_EQ(song->chStep[0], Pal / 22050);
   EXPECT_EQ(song->chVolume[0], 50);
   EXPECT_EQ(song->chFadeIn[0], 4);
   EXPECT_EQ(song->chGain[0], VolumeTable[50]);
-  EXPECT_EQ(song->chPan[0], 1.0);
+  EXPECT_EQ(song->chPan[0], -1.0);
   for (int t = 1; t < 6; ++t) song->Update();
 
   song->chPosition[0] = 17.5;
@@ -138,7 +147,7 @@ TEST(MusicMod, NoteStartsAndTickLength) {
   EXPECT_EQ(song->chVolume[0], 20);
   EXPECT_EQ(song->chPitch[0], 48);
   EXPECT_EQ(song->chPosition[0], 17.5);
-  EXPECT_DOUBLE_EQ(song->chStep[0], 8363.0 / 22050);
+  EXPECT_DOUBLE_EQ(song->chStep[0], Pal / 22050);
   EXPECT_EQ(song->chPortaTarget[0], 60);
   for (int t = 1; t < 6; ++t) song->Update();
 
@@ -148,7 +157,7 @@ TEST(MusicMod, NoteStartsAndTickLength) {
   song->Update();
   song->Update();  // tick 2
   EXPECT_EQ(song->chPosition[0], 0.0);
-  EXPECT_DOUBLE_EQ(song->chStep[0], 2 * 8363.0 / 22050);
+  EXPECT_DOUBLE_EQ(song->chStep[0], 2 * Pal / 22050);
 }
 
 TEST(MusicMod, VolumeEffects) {
@@ -161,10 +170,10 @@ TEST(MusicMod, VolumeEffects) {
   mod.Cell(0, 4, 0) = {0, 0, 0xE, 0xB5};  // 3 - 5: 0
   mod.Cell(0, 5, 0) = {0, 0, 0xC, 200};   // at most 64
   mod.Cell(0, 6, 0) = {0, 0, 0xA, 0x1F};  // both nibbles: nothing
-  mod.Cell(0, 7, 0) = {0, 0, 0xA, 0x01};  // down 1 on every tick, tick 0 too without a note
+  mod.Cell(0, 7, 0) = {0, 0, 0xA, 0x01};  // down 1 on each tick after the first
   auto song = music_test::LoadMod(mod.Build());
   ASSERT_NE(song, nullptr);
-  const int expected[] = {62, 64, 64, 3, 0, 64, 64, 58};
+  const int expected[] = {62, 64, 64, 3, 0, 64, 64, 59};
   for (int r = 0; r < 8; ++r) {
     PlayRow(*song);
     EXPECT_EQ(song->chVolume[0], expected[r]) << "row " << r;
@@ -178,15 +187,14 @@ TEST(MusicMod, PitchEffects) {
   mod.Cell(0, 0, 0) = {48, 1, 0x0, 0x37};  // arpeggio
   mod.Cell(0, 1, 0) = {0, 0, 0xE, 0x58};   // finetune -8 is raised to -7
   mod.Cell(0, 2, 0) = {0, 0, 0xE, 0x57};
-  mod.Cell(0, 3, 0) = {0, 0, 0x1, 0x10};   // portamento up 16 units a tick
+  mod.Cell(0, 3, 0) = {0, 0, 0x1, 0x10};   // portamento: the period 16 shorter a tick after the first
   mod.Cell(0, 4, 0) = {0, 0, 0xF, 0x1F};
   mod.Cell(0, 5, 0) = {0, 0, 0xF, 0x20};
   auto song = music_test::LoadMod(mod.Build());
   ASSERT_NE(song, nullptr);
   Tunemix_Sample& sample = *song->instruments[1]->samples[0];
   EXPECT_EQ(sample.finetune, 0.0);  // measuring the song left its tuning alone
-  song->chArpState[0] = 0;          // the measurement left the arpeggio where the song ended
-  const double base = 8363.0 / 22050;
+  const double base = Pal / 22050;
   const double steps[] = {base, base * std::pow(2.0, 3 / 12.0), base * std::pow(2.0, 7 / 12.0)};
   for (int t = 0; t < 6; ++t) {
     song->Update();
@@ -197,7 +205,8 @@ TEST(MusicMod, PitchEffects) {
   PlayRow(*song);
   EXPECT_EQ(sample.finetune, 0.875);
   PlayRow(*song);
-  EXPECT_DOUBLE_EQ(song->chPitch[0], 48 + 6 * 16 * song->portaStep);
+  const double period = 428 * std::exp2(-0.875 / 12) - 5 * 16;  // the finetune counts
+  EXPECT_NEAR(song->chPitch[0], 48 + 12 * std::log2(428 / period) - 0.875, 1e-9);
   PlayRow(*song);
   EXPECT_EQ(song->speed, 31);
   for (int t = 0; t < 31; ++t) song->Update();

@@ -67,6 +67,9 @@ TEST_F(MusicRegistry, FileNamesReachTheirLoaderBySuffixOrPrefix) {
   EXPECT_EQ(LoadMusic(folder.Write("xm.tune", xm)), nullptr);
   EXPECT_EQ(LoadXM(folder.Write("tune.xm2", xm)), nullptr);
   EXPECT_EQ(LoadMusic(folder.Write("tune.txt", mod)), nullptr);
+  // A name that does not fit the content: the loader the content fits takes the file.
+  EXPECT_NE(dynamic_cast<Tunemix_XM*>(LoadMusic(folder.Write("tune.mod", xm)).get()), nullptr);
+  EXPECT_NE(dynamic_cast<Tunemix_MOD*>(LoadMusic(folder.Write("song.xm", mod)).get()), nullptr);
   EXPECT_EQ(LoadMusic(folder.Write("empty.mod", {})), nullptr);
   EXPECT_EQ(LoadMusic("/nonexistent/folder/song.mod"), nullptr);
 }
@@ -126,14 +129,14 @@ TEST(MusicBase, RenderToSampleRendersTheMeasuredSong) {
   EXPECT_EQ(sample.rate, 44100);
   EXPECT_EQ(sample.frames, 64 * 6 * 882);
   ASSERT_EQ(sample.data.size(), static_cast<size_t>(sample.frames) * 2);
-  // The note sounds on channel 0, panned hard right.
+  // The note sounds on channel 0, panned hard left.
   int loudRight = 0, loudLeft = 0;
   for (int f = 0; f < 2000; ++f) {
     loudLeft += sample.data[2 * f] != 0;
     loudRight += sample.data[2 * f + 1] != 0;
   }
-  EXPECT_EQ(loudLeft, 0);
-  EXPECT_GT(loudRight, 1000);
+  EXPECT_EQ(loudRight, 0);
+  EXPECT_GT(loudLeft, 1000);
 }
 
 }  // namespace

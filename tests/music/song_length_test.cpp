@@ -9,7 +9,8 @@ using module_builder::ModBuilder;
 using module_builder::ModCell;
 using module_builder::XmBuilder;
 
-constexpr int ModTick44k = 882;  // 44100 / (125 * 0.4)
+constexpr int ModTick44k = 882;  // 44100 / (125 * 0.4), in both formats
+constexpr int XmTick44k = ModTick44k;
 
 int ModLength(ModBuilder mod) {
   auto song = music_test::LoadMod(mod.Build());
@@ -37,7 +38,7 @@ TEST(MusicSongLength, OnePatternOfEachFormat) {
   auto xm = music_test::LoadXm(music_test::SimpleXm().Build());
   ASSERT_NE(xm, nullptr);
   EXPECT_EQ(xm->rate, 44100);
-  EXPECT_EQ(xm->length, 64 * 6 * 875);
+  EXPECT_EQ(xm->length, 64 * 6 * XmTick44k);
   EXPECT_EQ(xm->GetInfo(InfoLoop), 0);
   EXPECT_EQ(xm->SetInfo(InfoLoop, 1), 1);
   EXPECT_EQ(xm->GetInfo(InfoLoop), 1);
@@ -56,10 +57,10 @@ TEST(MusicSongLength, SpeedAndTempo) {
 
   XmBuilder xm = music_test::SimpleXm();
   xm.speed = 3;
-  xm.bpm = 150;  // 44100 / (151 * 0.4)
+  xm.bpm = 150;  // 44100 / (150 * 0.4)
   auto song = music_test::LoadXm(xm.Build());
   ASSERT_NE(song, nullptr);
-  EXPECT_EQ(song->length, 64 * 3 * 730);
+  EXPECT_EQ(song->length, 64 * 3 * 735);
 }
 
 TEST(MusicSongLength, PositionJumps) {
@@ -99,12 +100,12 @@ TEST(MusicSongLength, PositionJumps) {
 
 TEST(MusicSongLength, PatternBreaks) {
   ModBuilder mod = TwoOrders();
-  mod.Cell(0, 9, 1) = {0, 0, 0xD, 0x20};  // to row 32 (the byte unchanged) of the next order
+  mod.Cell(0, 9, 1) = {0, 0, 0xD, 0x32};  // to row 32 (two decimal digits) of the next order
   EXPECT_EQ(ModLength(mod), (10 + 32) * 6 * ModTick44k);
 
-  mod.Cell(0, 9, 1) = {0, 0, 0xD, 0x50};  // row 80 does not exist: one empty row, then the end
+  mod.Cell(0, 9, 1) = {0, 0, 0xD, 0x80};  // row 80 does not exist: one empty row, then the end
   EXPECT_EQ(ModLength(mod), (10 + 1) * 6 * ModTick44k);
-  mod.Cell(0, 9, 1) = {0, 0, 0xD, 0x50};
+  mod.Cell(0, 9, 1) = {0, 0, 0xD, 0x80};
   mod.orders = {0, 1, 0};                  // ... or the next order, until the break jumps back
   EXPECT_EQ(ModLength(mod), (10 + 1 + 10) * 6 * ModTick44k);
 
@@ -112,7 +113,7 @@ TEST(MusicSongLength, PatternBreaks) {
   mod.Cell(0, 40, 3) = {0, 0, 0xD, 0x00};  // a break on the only order repeats it
   EXPECT_EQ(ModLength(mod), 41 * 6 * ModTick44k);
 
-  mod.Cell(0, 40, 3) = {0, 0, 0xD, 0x30};  // ... landing on a row not played yet, then repeating
+  mod.Cell(0, 40, 3) = {0, 0, 0xD, 0x48};  // ... landing on a row not played yet, then repeating
   EXPECT_EQ(ModLength(mod), (41 + 16) * 6 * ModTick44k);
 }
 
@@ -129,7 +130,7 @@ TEST(MusicSongLength, SongLengthZeroAndEmptyPatterns) {
   auto song = music_test::LoadXm(xm.Build());
   ASSERT_NE(song, nullptr);
   EXPECT_EQ(song->lastOrder, -1);
-  EXPECT_EQ(song->length, 64 * 6 * 875);
+  EXPECT_EQ(song->length, 64 * 6 * XmTick44k);
 
   // A pattern of 0 rows loads; played, it passes as one empty row.
   xm = music_test::SimpleXm();
@@ -139,11 +140,11 @@ TEST(MusicSongLength, SongLengthZeroAndEmptyPatterns) {
   song = music_test::LoadXm(xm.Build());
   ASSERT_NE(song, nullptr);
   EXPECT_EQ(song->patterns[1]->rowCount, 0);
-  EXPECT_EQ(song->length, 64 * 6 * 875);
+  EXPECT_EQ(song->length, 64 * 6 * XmTick44k);
   xm.orders = {1, 0};
   song = music_test::LoadXm(xm.Build());
   ASSERT_NE(song, nullptr);
-  EXPECT_EQ(song->length, (1 + 64) * 6 * 875);
+  EXPECT_EQ(song->length, (1 + 64) * 6 * XmTick44k);
 }
 
 TEST(MusicSongLength, PatternLoopsAndDelays) {
@@ -155,6 +156,8 @@ TEST(MusicSongLength, PatternLoopsAndDelays) {
   mod = music_test::SimpleMod();
   mod.Cell(0, 10, 1) = {0, 0, 0xE, 0xE2};  // two rows' worth of ticks more
   EXPECT_EQ(ModLength(mod), (64 + 2) * 6 * ModTick44k);
+  mod.Cell(0, 10, 2) = {0, 0, 0xF, 0x03};  // a speed set on the delay's row, on a later channel
+  EXPECT_EQ(ModLength(mod), (10 * 6 + 54 * 3 + 2 * 3) * ModTick44k);
 
   XmBuilder xm = music_test::SimpleXm();
   xm.Cell(0, 4, 1) = {0, 0, 0, 0xE, 0x60};
@@ -162,7 +165,7 @@ TEST(MusicSongLength, PatternLoopsAndDelays) {
   xm.Cell(0, 20, 0) = {0, 1, 0, 0xE, 0xE1};  // the XM delay belongs to a channel with an instrument
   auto song = music_test::LoadXm(xm.Build());
   ASSERT_NE(song, nullptr);
-  EXPECT_EQ(song->length, (64 + 10 + 1) * 6 * 875);
+  EXPECT_EQ(song->length, (64 + 10 + 1) * 6 * XmTick44k);
 }
 
 TEST(MusicSongLength, BackwardJumpEndsPlayWithoutLoop) {

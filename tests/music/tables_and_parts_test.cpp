@@ -138,63 +138,66 @@ TEST(MusicInstruments, KeyMapAndEnvelope) {
   EXPECT_EQ(ins.SampleForNote(96), nullptr);
   EXPECT_EQ(ins.SampleForNote(0), nullptr);
 
-  int tick = 5, index = 0;
-  EXPECT_EQ(ins.EnvelopeValue(tick, index), 1.0f);  // no points, no flags
+  Tunemix_Envelope& env = ins.volume;
+  EXPECT_FALSE(env.On());  // no points, no flags
   ins.AddEnvelopePoint(0, 64);
   ins.AddEnvelopePoint(10, 32);
-  ins.volumePointCount = 2;
-  ins.volumeFlags = 1;
-  EXPECT_FLOAT_EQ(ins.EnvelopeValue(tick, index), 0.75f);
-  EXPECT_EQ(index, 0);
-  tick = 10;
-  EXPECT_EQ(ins.EnvelopeValue(tick, index), 0.5f);
-  EXPECT_EQ(index, 1);
-  tick = 30;
-  EXPECT_EQ(ins.EnvelopeValue(tick, index), 0.5f);
+  env.pointCount = 2;
+  env.flags = EnvelopeOn;
+  EXPECT_FLOAT_EQ(env.Value(5), 48.0f);
+  EXPECT_EQ(env.Value(10), 32.0f);
+  EXPECT_EQ(env.Value(30), 32.0f);
 }
 
-TEST(MusicInstruments, EnvelopeSustainAndLoop) {
-  Tunemix_Instrument ins;
-  ins.AddEnvelopePoint(0, 64);
-  ins.AddEnvelopePoint(10, 32);
-  ins.AddEnvelopePoint(20, 0);
-  ins.volumePointCount = 3;
-  ins.volumeFlags = 3;
-  ins.SetSustain(2);
-  EXPECT_EQ(ins.sustainIndex, 1);
-  int tick = 10, index = 0;
-  EXPECT_EQ(ins.EnvelopeValue(tick, index), 0.5f);
-  for (tick = 11; tick < 40; ++tick) EXPECT_EQ(ins.EnvelopeValue(tick, index), 0.5f);
+// Walks an envelope for a number of ticks from position 0, letting the key go at releaseAt;
+// the levels seen.
+std::vector<float> Walk(const Tunemix_Envelope& env, int ticks, int releaseAt) {
+  std::vector<float> levels;
+  int position = 0;
+  for (int t = 0; t < ticks; ++t) {
+    levels.push_back(env.Value(position));
+    env.Advance(position, t + 1 >= releaseAt);
+  }
+  return levels;
+}
 
-  // A loop from point 2 to point 3 brings the tick back to the loop start.
-  ins.volumeFlags = 5;
-  ins.SetLoop(2, 3);
-  tick = 20;
-  index = 1;
-  EXPECT_EQ(ins.EnvelopeValue(tick, index), 0.0f);
-  EXPECT_EQ(index, 2);
-  tick = 21;
-  EXPECT_EQ(ins.EnvelopeValue(tick, index), 0.5f);
-  EXPECT_EQ(tick, 10);
-  EXPECT_EQ(index, 1);
+TEST(MusicInstruments, EnvelopeSustainAndLoopCountPointsFromZero) {
+  Tunemix_Envelope env;
+  env.points = {{0, 0}, {2, 64}, {4, 32}, {6, 0}};
+  env.pointCount = 4;
+  env.flags = EnvelopeOn | EnvelopeSustain;
+  env.sustain = 1;  // the second point: a note that starts at level 0 rises and holds at 64
+  EXPECT_EQ(Walk(env, 6, 100), (std::vector<float>{0, 32, 64, 64, 64, 64}));
+  // Let go, it moves on to its end.
+  EXPECT_EQ(Walk(env, 9, 4), (std::vector<float>{0, 32, 64, 64, 48, 32, 16, 0, 0}));
+
+  // A loop from point 1 to point 3 goes round while the key is down and after.
+  env.flags = EnvelopeOn | EnvelopeLoop;
+  env.loopStart = 1;
+  env.loopEnd = 3;
+  EXPECT_EQ(Walk(env, 8, 100), (std::vector<float>{0, 32, 64, 48, 32, 16, 64, 48}));
+  // A loop that ends on the sustain point waits there until the key goes.
+  env.flags = EnvelopeOn | EnvelopeLoop | EnvelopeSustain;
+  env.sustain = 3;
+  EXPECT_EQ(Walk(env, 8, 100), (std::vector<float>{0, 32, 64, 48, 32, 16, 0, 0}));
+  EXPECT_EQ(Walk(env, 9, 7), (std::vector<float>{0, 32, 64, 48, 32, 16, 0, 64, 48}));
 }
 
 TEST(MusicInstruments, PointNumbersBeyondThePointsStayInside) {
-  Tunemix_Instrument ins;
-  ins.SetSustain(5);  // before any point
-  ins.AddEnvelopePoint(0, 64);
-  ins.AddEnvelopePoint(4, 0);
-  ins.volumePointCount = 200;
-  ins.volumeFlags = 7;
-  ins.SetSustain(200);
-  ins.SetLoop(100, 255);
-  EXPECT_EQ(ins.sustainIndex, 1);
-  EXPECT_EQ(ins.loopEndIndex, 1);
-  for (int start = 0; start < 300; start += 7) {
-    int tick = start, index = start;
-    const float v = ins.EnvelopeValue(tick, index);
+  Tunemix_Envelope env;
+  env.points = {{0, 64}, {4, 0}, {2, 30}};
+  env.pointCount = 200;
+  env.flags = 7;
+  env.sustain = 200;
+  env.loopStart = 100;
+  env.loopEnd = 255;
+  EXPECT_EQ(env.Count(), 3);
+  int position = 0;
+  for (int t = 0; t < 300; ++t) {
+    const float v = env.Value(position);
     EXPECT_GE(v, 0.0f);
-    EXPECT_LE(v, 1.0f);
+    EXPECT_LE(v, 64.0f);
+    env.Advance(position, t > 150);
   }
 }
 
