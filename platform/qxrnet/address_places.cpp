@@ -1,0 +1,44 @@
+// Counting the places held from one address, and choosing the connection there that gives way to a newer one.
+#include "platform/qxrnet/address_places.h"
+
+#include "platform/qxrnet/server_peer.h"
+
+namespace qxrnet {
+namespace {
+
+template <typename Count>
+int CountFrom(const ENetHost& host, const ENetPeer& peer, Count count) {
+  int n = 0;
+  for (size_t i = 0; i < host.peerCount; ++i) {
+    const ENetPeer& other = host.peers[i];
+    if (other.address.host == peer.address.host && count(other)) ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+int AdmittedFrom(const ENetHost& host, const ENetPeer& peer) { return CountFrom(host, peer, Admitted); }
+
+int WaitingFrom(const ENetHost& host, const ENetPeer& peer) { return CountFrom(host, peer, Waiting); }
+
+ENetPeer* NextToGiveWay(ENetHost& host, const ENetPeer& peer, bool admittedOnly, uint32_t now) {
+  ENetPeer* next = nullptr;
+  bool nextAdmitted = false;
+  uint32_t nextWait = 0;
+  for (size_t i = 0; i < host.peerCount; ++i) {
+    ENetPeer& other = host.peers[i];
+    if (&other == &peer || other.address.host != peer.address.host || !Waiting(other)) continue;
+    const bool admitted = Admitted(other);
+    if (admittedOnly && !admitted) continue;
+    const uint32_t wait = now - StateOf(other)->waitingSince;
+    if (next == nullptr || (nextAdmitted && !admitted) || (admitted == nextAdmitted && wait > nextWait)) {
+      next = &other;
+      nextAdmitted = admitted;
+      nextWait = wait;
+    }
+  }
+  return next;
+}
+
+}  // namespace qxrnet
