@@ -23,22 +23,15 @@ int AdmittedFrom(const ENetHost& host, const ENetPeer& peer) { return CountFrom(
 int WaitingFrom(const ENetHost& host, const ENetPeer& peer) { return CountFrom(host, peer, Waiting); }
 
 ENetPeer* NextToGiveWay(ENetHost& host, const ENetPeer& peer, bool admittedOnly, uint32_t now) {
-  ENetPeer* next = nullptr;
-  bool nextAdmitted = false;
-  uint32_t nextWait = 0;
-  for (size_t i = 0; i < host.peerCount; ++i) {
-    ENetPeer& other = host.peers[i];
-    if (&other == &peer || other.address.host != peer.address.host || !Waiting(other)) continue;
-    const bool admitted = Admitted(other);
-    if (admittedOnly && !admitted) continue;
-    const uint32_t wait = now - StateOf(other)->waitingSince;
-    if (next == nullptr || (nextAdmitted && !admitted) || (admitted == nextAdmitted && wait > nextWait)) {
-      next = &other;
-      nextAdmitted = admitted;
-      nextWait = wait;
-    }
-  }
-  return next;
+  return FirstToGiveWay(host, [&](size_t, const ENetPeer& other) {
+    Standing s;
+    s.mayGo = &other != &peer && other.address.host == peer.address.host && Waiting(other) &&
+              (!admittedOnly || Admitted(other));
+    if (!s.mayGo) return s;
+    s.first = !Admitted(other);
+    s.waited = now - StateOf(other)->waitingSince;
+    return s;
+  });
 }
 
 }  // namespace qxrnet

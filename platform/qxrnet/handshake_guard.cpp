@@ -108,21 +108,14 @@ void HandshakeClock::Forget(size_t index) {
 }
 
 ENetPeer* HandshakeClock::OldestPending(ENetHost& host, uint32_t now) {
-  ENetPeer* oldest = nullptr;
-  uint32_t oldestAge = 0;
-  bool oldestUnfinished = false;
-  for (size_t i = 0; i < host.peerCount; ++i) {
-    ENetPeer& peer = host.peers[i];
-    if (!Pending(peer) || peer.state == ENET_PEER_STATE_ZOMBIE) continue;  // a zombie is freed anyway
-    const uint32_t age = now - SightingOf(peer, i, now).since;
-    const bool unfinished = HandshakeUnfinished(peer);
-    if (oldest == nullptr || (unfinished && !oldestUnfinished) || (unfinished == oldestUnfinished && age > oldestAge)) {
-      oldest = &peer;
-      oldestAge = age;
-      oldestUnfinished = unfinished;
-    }
-  }
-  return oldest;
+  return FirstToGiveWay(host, [&](size_t index, const ENetPeer& peer) {
+    Standing s;
+    s.mayGo = Pending(peer) && peer.state != ENET_PEER_STATE_ZOMBIE;  // a zombie is freed anyway
+    if (!s.mayGo) return s;
+    s.first = HandshakeUnfinished(peer);
+    s.waited = now - SightingOf(peer, index, now).since;
+    return s;
+  });
 }
 
 }  // namespace qxrnet

@@ -43,4 +43,27 @@ inline bool Waiting(const ENetPeer& peer) {
   return state->id == 0 || state->outOfGame;
 }
 
+// How a peer stands when one must give way to a newer connection.
+struct Standing {
+  bool mayGo = false;  // it may give way at all
+  bool first = false;  // it goes before every peer that is not first
+  uint32_t waited = 0;  // how long it has waited: the longest waiting goes first among equals
+};
+
+// The peer of host that gives way first, by standing(index, peer); nullptr when none may.
+template <typename StandingOf>
+ENetPeer* FirstToGiveWay(ENetHost& host, StandingOf standing) {
+  ENetPeer* chosen = nullptr;
+  Standing best;
+  for (size_t i = 0; i < host.peerCount; ++i) {
+    const Standing s = standing(i, host.peers[i]);
+    if (!s.mayGo) continue;
+    if (chosen == nullptr || (s.first && !best.first) || (s.first == best.first && s.waited > best.waited)) {
+      chosen = &host.peers[i];
+      best = s;
+    }
+  }
+  return chosen;
+}
+
 }  // namespace qxrnet
