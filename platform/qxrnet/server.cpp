@@ -254,13 +254,18 @@ void ServerInterface::OnControl(ENetPeer* peer, PeerState& state, const uint8_t*
   switch (data[0]) {
     case kHello: {
       if (state.id != 0) return;
-      if (static_cast<int>(admitted_.size()) >= maxConnections_ || !RoomAtAddress(*peer)) {
+      if (static_cast<int>(admitted_.size()) >= maxConnections_) {
         Refuse(peer, state, kReasonServerFull);
         return;
       }
       const std::string given(reinterpret_cast<const char*>(data + 1), size - 1);
       if (!password_.empty() && given != password_) {
         Refuse(peer, state, kReasonWrongPassword);
+        return;
+      }
+      // Last: room at its address may be made by another connection there giving way.
+      if (!RoomAtAddress(*peer)) {
+        Refuse(peer, state, kReasonServerFull);
         return;
       }
       Admit(peer, state);
