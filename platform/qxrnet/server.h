@@ -40,8 +40,8 @@ class ServerInterface : public RN_Interface {
   void Tick(uint32_t now) override;
   void CutOff(RN_PlayerId sender) override;
   void OnConnect(ENetPeer* peer);
-  // While more connections than the bound wait from newest's address, the one that waited
-  // longest there, other than newest, gives way.
+  // While more connections than the bound wait from newest's address, one there other than
+  // newest gives way (address_places.h says which).
   void KeepWaitingBound(ENetPeer& newest);
   // True when peer's address may have one more admitted place, made by the longest waiting
   // admitted one there giving way if need be.
