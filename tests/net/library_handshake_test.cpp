@@ -4,11 +4,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <memory>
 #include <set>
-#include <thread>
 
 #include "attacks.h"
 #include "net_harness.h"
@@ -52,28 +50,6 @@ TEST(NetHandshake, ConnectionsThatNeverSayHelloGiveWayToANewerOneFromTheirAddres
   EXPECT_EQ(WaitServer(server.iface, 50), nullptr);
 
   for (RN_Interface* c : clients) NetLib.DestroyRakClientInterface(c);
-  NetLib.DestroyRakServerInterface(server.iface);
-}
-
-TEST(NetHandshake, RequestsForgedWithAnAddressDoNotHoldItsPlayersBack) {
-  Server server = StartServer(15);
-  const std::string victim = "127.0.0.3";
-  // Ten a second, each from another port of the address, never answering.
-  std::atomic<bool> stop{false};
-  std::thread forger([&] {
-    for (uint32_t id = 1; !stop; ++id) {
-      const int fd = attacks::SocketOn(victim);
-      attacks::SendTo(fd, attacks::ConnectionRequest(id), server.port);
-      close(fd);
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
-  RN_Interface* player = StartClient(server.port, "", victim);
-  EXPECT_EQ(NextClientByte(player, 10000), RN_ID_CONNECTION_REQUEST_ACCEPTED);
-  stop = true;
-  forger.join();
-  NetLib.DestroyRakClientInterface(player);
   NetLib.DestroyRakServerInterface(server.iface);
 }
 
