@@ -3,8 +3,13 @@
 // qxr-server headless in a scratch folder on a free port, joins two players through the
 // networking library (they report their states every 50 ms and chat twice a second), runs each
 // attack in turn and prints the server's share of one core (from /proc), the longest wait of the
-// honest players for a states broadcast, and the slowest chat line.
-// Usage: bench_net_attacks [seconds per attack, default 10]
+// honest players for a states broadcast, and the slowest chat line. Then the attacks on places
+// and handshakes: for each the server's share of a core and what it sent an honest player beyond
+// the quiet rate per byte the attacker sent, then how often of ten tries a newcomer (a fresh
+// connection every second) got in; for requests from sources that never answer, the bytes sent
+// back to them per byte they sent.
+// Usage: bench_net_attacks [seconds per attack, default 10] [places: only the attacks on places
+// and handshakes]
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,6 +28,8 @@
 #include "tests/net/attacks.h"
 #include "tests/net/honest_pair.h"
 #include "tests/net/net_harness.h"
+#include "tests/net/newcomer_tries.h"
+#include "tests/net/place_attacks.h"
 #include "tests/net/protocol_client.h"
 #include "tests/server/server_process.h"
 
@@ -33,6 +40,89 @@ using protocol::ProtocolClient;
 
 int MsSince(Clock::time_point start) {
   return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+// Plays for ms: the honest players' steps, and those of whatever else acts on this thread.
+void PlayFor(net_harness::HonestPair& honest, int ms, const std::function<void()>& step = {}) {
+  for (auto start = Clock::now(); MsSince(start) < ms;) {
+    honest.Step();
+    if (step) step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+double CpuShare(const servertest::ServerProcess& server, long ticksBefore, Clock::time_point since) {
+  return 100.0 * static_cast<double>(server.CpuTicks() - ticksBefore) / sysconf(_SC_CLK_TCK) / (MsSince(since) / 1000.0);
+}
+
+// The attacks on places and handshakes, one after another.
+void RunPlaceAttacks(servertest::ServerProcess& server, net_harness::HonestPair& honest, int port, int seconds) {
+  using attacks::MeteredAttack;
+  // Behind one address: the attacker's, and the newcomer's own (or the attacker's, when it is a
+  // neighbour behind the same router).
+  const std::string attacker = attacks::AttackerAddress(40), newcomer = net_harness::PlayerAddress(200);
+  struct Run {
+    std::string name, newcomerFrom;
+    std::function<std::unique_ptr<MeteredAttack>()> make;
+  };
+  const std::vector<Run> runs = {
+      {"14 players who join, leave and stay, one address", newcomer,
+       [&] { return attacks::LeaversWhoStay(port, {attacker}, 14); }},
+      {"14 players who join, leave and stay, two addresses", newcomer,
+       [&] { return attacks::LeaversWhoStay(port, {attacker, attacks::AttackerAddress(42)}, 14); }},
+      {"places grabbed every 2 s, one address", newcomer, [&] { return attacks::PlaceGrabber(port, attacker, 15, 2000); }},
+      {"the same, newcomer behind that address", attacker,
+       [&] { return attacks::PlaceGrabber(port, attacker, 15, 2000); }},
+      {"4 never saying hello behind newcomer's address", attacker, [&] { return attacks::NeverHello(port, attacker, 4); }},
+      {"10 requests/s forged with newcomer's address", attacker,
+       [&] { return attacks::ForgedRequestsAs(port, attacker, 10); }},
+  };
+  std::printf("\n%-52s %12s %18s %16s\n", "attack on places", "server CPU", "to honest/attacker", "newcomer got in");
+  for (const Run& run : runs) {
+    // A quiet moment, which also gives the rate at which an honest player is sent the game.
+    const unsigned quietBefore = net_harness::TrafficOf(honest.alice.Interface()).received;
+    const auto quietStart = Clock::now();
+    PlayFor(honest, 6000);
+    const double quietRate = (net_harness::TrafficOf(honest.alice.Interface()).received - quietBefore) /
+                             static_cast<double>(MsSince(quietStart));
+    std::unique_ptr<MeteredAttack> attack = run.make();
+    const unsigned honestBefore = net_harness::TrafficOf(honest.alice.Interface()).received;
+    const long attackerBefore = attack->BytesSent();
+    const long ticksBefore = server.CpuTicks();
+    const auto start = Clock::now();
+    PlayFor(honest, seconds * 1000, [&] { attack->Step(); });
+    const double cpu = CpuShare(server, ticksBefore, start);
+    const double toHonest = (net_harness::TrafficOf(honest.alice.Interface()).received - honestBefore) - quietRate * MsSince(start);
+    const long attackerBytes = attack->BytesSent() - attackerBefore;
+    // Then, the attack going on, a newcomer tries ten times (its own traffic would count above).
+    attacks::NewcomerTries tries(port, run.newcomerFrom, 1000, 3000);
+    while (tries.Ended() < 10) PlayFor(honest, 5, [&] {
+      attack->Step();
+      tries.Step();
+    });
+    attack.reset();
+    std::printf("%-52s %10.1f %% %18.3f %16s\n", run.name.c_str(), cpu,
+                attackerBytes > 0 ? std::max(0.0, toHonest) / static_cast<double>(attackerBytes) : 0.0, tries.Figure().c_str());
+    std::fflush(stdout);
+  }
+
+  std::printf("\n%-52s %12s %18s\n", "requests from a source that never answers", "server CPU", "bytes back/sent");
+  for (const bool ourData : {false, true}) {
+    PlayFor(honest, 3000);
+    const long ticksBefore = server.CpuTicks();
+    const auto start = Clock::now();
+    std::unique_ptr<attacks::Reflection> attack = attacks::ReflectedRequests(port, ourData, 10);
+    PlayFor(honest, seconds * 1000);
+    attack->StopSending();
+    const long sent = attack->BytesSent();
+    // What comes back for the last requests comes within the hello deadline.
+    PlayFor(honest, 7500);
+    const double cpu = CpuShare(server, ticksBefore, start);
+    const long back = attack->BytesReflected();
+    std::printf("%-52s %10.1f %% %18.3f\n", ourData ? "10/s with our connect data" : "10/s without our connect data", cpu,
+                sent > 0 ? static_cast<double>(back) / static_cast<double>(sent) : 0.0);
+    std::fflush(stdout);
+  }
 }
 
 }  // namespace
@@ -68,8 +158,10 @@ int main(int argc, char** argv) {
       {"forged handshakes, 50/s", [&] { return attacks::ForgedHandshakes(port, 50); }},
   };
   const long ticksPerSecond = sysconf(_SC_CLK_TCK);
-  std::printf("%-52s %12s %16s %14s\n", "attack", "server CPU", "longest gap", "slowest chat");
+  const bool placesOnly = argc > 2 && std::string(argv[2]) == "places";
+  if (!placesOnly) std::printf("%-52s %12s %16s %14s\n", "attack", "server CPU", "longest gap", "slowest chat");
   for (const auto& [name, make] : runs) {
+    if (placesOnly) break;
     // A quiet moment between attacks, for what the last one left to go.
     for (auto start = Clock::now(); MsSince(start) < 6000;) {
       honest.Step();
@@ -93,6 +185,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "the server ended\n");
       return 1;
     }
+  }
+  RunPlaceAttacks(server, honest, port, seconds);
+  if (!server.Running()) {
+    std::fprintf(stderr, "the server ended\n");
+    return 1;
   }
   return 0;
 }

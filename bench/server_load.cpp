@@ -71,10 +71,14 @@ int main(int argc, char** argv) {
   }
 
   BindNetLibrary();
+  // Each player from a loopback address of its own, as players on the internet come: one
+  // address may hold only some of the places.
+  const auto connectFrom = NetLibraryFile().Bind<void(RN_Interface*, const char*)>("RN_TestBindClient");
   std::vector<Player> players(kPlayers);
-  for (Player& player : players) {
-    player.iface = NetLib.GetRakClientInterface();
-    NetLib.ClientConnect(player.iface, "127.0.0.1", port, 0, 414194, 1);
+  for (size_t i = 0; i < players.size(); ++i) {
+    players[i].iface = NetLib.GetRakClientInterface();
+    connectFrom(players[i].iface, ("127.0.1." + std::to_string(i + 1)).c_str());
+    NetLib.ClientConnect(players[i].iface, "127.0.0.1", port, 0, 414194, 1);
   }
 
   const auto start = Clock::now();

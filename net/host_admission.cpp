@@ -12,9 +12,6 @@
 #include "world/exits_death.h"
 #include "world/records.h"
 #include "world/team_rules.h"
-#ifndef QXR_DEDICATED
-#include "client/sound_effects.h"
-#endif
 
 namespace {
 
@@ -97,12 +94,6 @@ void MakePlayerSprite(int slot, int skin) {
   }
 }
 
-void PlayLogon() {
-#ifndef QXR_DEDICATED
-  PlayLogonSound();
-#endif
-}
-
 // A free slot given to connection id, which waits in the lounge to join. It starts in no team
 // and untagged, whatever the slot's last player was.
 void GiveSlot(int slot, RN_PlayerId id) {
@@ -131,17 +122,16 @@ void HostAdmit() {
     return;
   }
   GiveSlot(slot, id);
+  // Until it joins it only holds a place, and the library bounds those of one address.
+  NetLib.ServerSetInGame(NetInterface, id, 0);
 }
 
 void HostWelcomeRequest() {
   MsgWelcomeRequest request;
   ReadMessage(request);  // its value is not used
-  // Only a connection without a slot may ask, and it gets one slot at most.
-  if (SenderSlot() >= 0) return;
-  const int slot = FirstFreeSlot();
-  if (slot < 0) return;
-  GiveSlot(slot, NetLib.PacketGetplayerID(CurrentPacket));
-  PlayLogon();
+  // Every connection is given a slot when it is let in, or closed; one whose slot was freed
+  // (it left, or fell silent) is closed with it. A sender without a slot is on its way out,
+  // even when its request came in the same moment as its leaving: none is handed one.
 }
 
 void HostJoin() {
@@ -160,6 +150,7 @@ void HostJoin() {
   Players[slot].skin = skin;
   Slots[slot].lastSeen = MilliSecs();
 
+  NetLib.ServerSetInGame(NetInterface, Slots[slot].netId, 1);
   SendNameTable();
   SendTeamTableTo(slot);
   if (AdminSlot == -1) AppointAdmin(-1);
@@ -206,8 +197,6 @@ void HostCloseUnjoined() {
       if (longestWaiting < 0 || waited > MsSince(WelcomedAt[longestWaiting], now)) longestWaiting = slot;
     }
     if (MaxConnections - held >= PlacesKeptFree || longestWaiting < 0) return;
-    const RN_PlayerId id = Slots[longestWaiting].netId;
-    PlayerLeft(longestWaiting);
-    NetLib.ServerCloseConnection(NetInterface, id);
+    PlayerLeft(longestWaiting);  // and its connection is closed
   }
 }

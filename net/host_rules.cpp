@@ -28,7 +28,10 @@ void MakeEveryPickupPresent() {
 // The hosting client's own player is in slot 0 and is never told about its own doings.
 bool IsOwnHostSlot(int slot) { return Hosting && !Dedicated && slot == 0; }
 
+// The slot's connection goes with it: a connection without a slot only holds a place of the
+// library, which a player could use (one that leaves closes anyway).
 void FreeSlot(int slot) {
+  const RN_PlayerId id = Slots[slot].netId;
   WriteMessage(MsgLeave{slot});
   NetSend(-1);
   if (Hosting && !Dedicated) {
@@ -38,6 +41,7 @@ void FreeSlot(int slot) {
   ClearPlayerSlot(slot);
   if (slot == AdminSlot) AppointAdmin(-1);
   CountConnections();
+  NetLib.ServerCloseConnection(NetInterface, id);
 }
 
 void CountTeamPickup(int slot) {

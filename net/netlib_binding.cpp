@@ -51,6 +51,7 @@ void BindNetLibrary(const std::string& fileName) {
   library.BindTo(NetLib.ServerReceive, "RN_ServerReceive");
   library.BindTo(NetLib.ServerSend2, "RN_ServerSend2");
   library.BindTo(NetLib.ServerCloseConnection, "RN_ServerCloseConnection");
+  library.BindTo(NetLib.ServerSetInGame, "RN_ServerSetInGame");
   library.BindTo(NetLib.ServerDeallocatePacket, "RN_ServerDeallocatePacket");
   library.BindTo(NetLib.DestroyRakServerInterface, "RN_DestroyRakServerInterface");
 

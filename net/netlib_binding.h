@@ -34,6 +34,7 @@ struct NetLibrary {
   BoundFunction<RN_Packet*(RN_Interface*)> ServerReceive;
   BoundFunction<int(RN_Interface*, RN_BitStream*, int, int, int, RN_PlayerId, int)> ServerSend2;
   BoundFunction<void(RN_Interface*, RN_PlayerId)> ServerCloseConnection;
+  BoundFunction<void(RN_Interface*, RN_PlayerId, int)> ServerSetInGame;
   BoundFunction<RN_Packet*(RN_Interface*, RN_Packet*)> ServerDeallocatePacket;
   BoundFunction<RN_Interface*(RN_Interface*)> DestroyRakServerInterface;
 

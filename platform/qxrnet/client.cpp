@@ -34,7 +34,9 @@ int ClientInterface::Connect(const char* hostName, int serverPort, int clientPor
   ENetAddress local;
   local.host = ENET_HOST_ANY;
   local.port = static_cast<enet_uint16>(clientPort);
-  ENetHost* host = enet_host_create(clientPort == 0 ? nullptr : &local, 1, kEnetChannels, 0, 0);
+  if (!localAddress_.empty() && enet_address_set_host_ip(&local, localAddress_.c_str()) != 0) return 0;
+  const bool bind = clientPort != 0 || !localAddress_.empty();
+  ENetHost* host = enet_host_create(bind ? &local : nullptr, 1, kEnetChannels, 0, 0);
   if (host == nullptr) return 0;
   ENetPeer* peer = enet_host_connect(host, &server, kEnetChannels, kProtocolMagic);
   if (peer == nullptr) {
@@ -48,6 +50,11 @@ int ClientInterface::Connect(const char* hostName, int serverPort, int clientPor
   attemptSince_ = Now();
   StartService(host, threadSleepMs);
   return 1;
+}
+
+void ClientInterface::BindTo(const char* localAddress) {
+  std::lock_guard lock(hostMutex_);
+  localAddress_ = localAddress == nullptr ? "" : localAddress;
 }
 
 void ClientInterface::StartPing() {

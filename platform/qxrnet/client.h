@@ -15,6 +15,8 @@ class ClientInterface : public RN_Interface {
 
   void SetPassword(const char* password);
   int Connect(const char* host, int serverPort, int clientPort, int threadSleepMs);
+  // The local address to connect from (dotted), instead of any; before Connect.
+  void BindTo(const char* localAddress);
   void StartPing();
   int Send(const RN_BitStream& stream, int reliability, int channel);
   int AveragePing();
@@ -39,6 +41,7 @@ class ClientInterface : public RN_Interface {
   State state_ = State::Idle;
   ENetPeer* peer_ = nullptr;
   std::string password_;
+  std::string localAddress_;
   uint32_t attemptSince_ = 0;   // when Connect started
   uint32_t lastHeard_ = 0;      // when the server's last packet came (or we were admitted)
   bool pinging_ = false;

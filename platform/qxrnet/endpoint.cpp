@@ -72,6 +72,12 @@ RN_Packet* RN_Interface::Receive() {
   return queue_.Pop();
 }
 
+void RN_Interface::Traffic(unsigned* sent, unsigned* received) {
+  std::lock_guard lock(hostMutex_);
+  if (sent != nullptr) *sent = host_ == nullptr ? 0 : host_->totalSentData;
+  if (received != nullptr) *received = host_ == nullptr ? 0 : host_->totalReceivedData;
+}
+
 void RN_Interface::StartService(ENetHost* host, int threadSleepMs) {
   host_ = host;
   // Nothing larger than the largest game message is sent or taken in.

@@ -26,6 +26,8 @@ struct RN_Interface {
   // it services the host itself first (unless the service thread is at it just then), so
   // arriving data does not wait for the other thread.
   RN_Packet* Receive();
+  // The UDP payload bytes sent and received so far (0 before a start); either may be null.
+  void Traffic(unsigned* sent, unsigned* received);
 
  protected:
   // Takes ownership of host and starts the service thread over it.

@@ -129,12 +129,18 @@ RN_Interface* RN_GetRakServerInterface(void);
 /* Starts listening on UDP port (all local addresses) for up to maxConnections admitted
  * clients (clamped to 1..4000); further clients are refused at once with
  * RN_ID_NO_FREE_INCOMING_CONNECTIONS. A connection must complete its handshake within 5 s
- * or is closed, and one address may hold at most 4 connections with unfinished handshakes
- * (its further attempts are held back until those finish, so any number of clients from
- * one address get in, a few at a time). Beyond maxConnections there are places for 64
- * unfinished handshakes; when all are taken, the oldest gives way to a new attempt (the
- * oldest whose source address never answered first), so handshakes from forged addresses
- * cannot keep clients out. reserved is ignored. threadSleepMs is the longest
+ * or is closed. A connection request without this library's connect data is ignored, and
+ * a source that never answers the server (it may be forged) is sent one verification, no
+ * larger, for each request it sends, and nothing else. Beyond maxConnections there are
+ * places for 64 unfinished handshakes; when all are taken, the oldest gives way to a new
+ * attempt (the oldest whose source address never answered first), so handshakes from
+ * forged addresses cannot keep clients out; they count against no address.
+ * One address may hold at most 8 admitted places, and at most 4 connections that take no
+ * part: those whose source answered but that have not said hello, and admitted clients the
+ * program says are not in its game (RN_ServerSetInGame). A newer connection from an address
+ * takes the place of the one from there that waited longest, which is closed (the program
+ * gets RN_ID_CONNECTION_LOST for an admitted one); a client over 8 is refused as when the
+ * server is full, unless one from its address waits and gives way. reserved is ignored. threadSleepMs is the longest
  * the service thread waits for traffic between its timer checks (clamped to 5..50; traffic
  * wakes it at once).
  * Returns 0 when listening, 1 on failure (port taken, interface already started, bad
@@ -160,6 +166,11 @@ int RN_ServerSend2(RN_Interface* server, RN_BitStream* stream, int priority, int
  * RN_ID_DISCONNECTION_NOTIFICATION); nothing for an unknown or stale id. The program gets no
  * event for a connection it closed itself. */
 void RN_ServerCloseConnection(RN_Interface* server, RN_PlayerId playerId);
+/* Tells whether the admitted client with id playerId takes part in the program's game (1,
+ * as every client is when admitted) or only holds a place (0: it has not joined the game yet,
+ * or it left it). Nothing for an unknown or stale id. See RN_ServerStart for what one address
+ * may hold. */
+void RN_ServerSetInGame(RN_Interface* server, RN_PlayerId playerId, int inGame);
 /* Frees a packet from RN_ServerReceive; returns NULL. */
 RN_Packet* RN_ServerDeallocatePacket(RN_Interface* server, RN_Packet* packet);
 /* Closes every connection (each client gets RN_ID_DISCONNECTION_NOTIFICATION), waits at
@@ -222,6 +233,12 @@ void RN_TestSetTimeouts(int timeoutMs, int pingIntervalMs);
 /* Makes an interface vanish: its connections are dropped without a word to the other end,
  * as when its process is killed. The interface must still be destroyed. */
 void RN_TestDropWithoutNotice(RN_Interface* iface);
+/* The client connects from localAddress (dotted, such as "127.0.0.5") instead of any local
+ * address; call before RN_ClientConnect. NULL or "" restores any. */
+void RN_TestBindClient(RN_Interface* client, const char* localAddress);
+/* The UDP payload bytes the interface has sent and received so far; either pointer may be
+ * NULL. */
+void RN_TestTraffic(RN_Interface* iface, unsigned* sentBytes, unsigned* receivedBytes);
 /* A packet holding a copy of length bytes (1..RN_MAX_PACKET_BYTES; NULL otherwise) as if it had
  * arrived from sender, for feeding a program's packet handling directly. Freed with either
  * DeallocatePacket. */

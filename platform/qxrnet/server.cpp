@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/qxrnet/address_places.h"
 #include "platform/qxrnet/datagram_screen.h"
 #include "platform/qxrnet/export.h"
 #include "platform/qxrnet/peer_ids.h"
@@ -116,7 +117,11 @@ void ServerInterface::Close() {
   if (host_ == nullptr) return;
   for (size_t i = 0; i < host_->peerCount; ++i) {
     ENetPeer* peer = &host_->peers[i];
-    if (peer->state != ENET_PEER_STATE_DISCONNECTED) enet_peer_disconnect(peer, kReasonClosed);
+    if (HandshakeUnfinished(*peer)) {
+      enet_peer_reset(peer);  // nobody to tell
+    } else if (peer->state != ENET_PEER_STATE_DISCONNECTED) {
+      enet_peer_disconnect(peer, kReasonClosed);
+    }
   }
   enet_host_flush(host_);
   // Wait for the acknowledgements, briefly: the notices are out, and a client that does
@@ -141,7 +146,7 @@ void ServerInterface::Vanish() {
 void ServerInterface::HandleEvent(ENetEvent& event) {
   switch (event.type) {
     case ENET_EVENT_TYPE_CONNECT:
-      OnConnect(event.peer, event.data);
+      OnConnect(event.peer);
       break;
     case ENET_EVENT_TYPE_RECEIVE:
       OnReceive(event.peer, event.channelID, *event.packet);
@@ -156,11 +161,7 @@ void ServerInterface::HandleEvent(ENetEvent& event) {
 }
 
 bool ServerInterface::Swallow() {
-  if (IsConnectionRequest(*host_)) {
-    if (HoldBack(*host_)) return true;
-    MakeRoom();
-    return false;
-  }
+  if (IsConnectionRequest(*host_)) return !TakeRequest(ConnectionRequest(*host_));
   ENetPeer* peer = SenderOf(*host_);
   if (peer == nullptr) return false;
   switch (Screen(*host_, *peer, Admitted(*peer))) {
@@ -170,6 +171,17 @@ bool ServerInterface::Swallow() {
   }
   // Its memory goes with it; the datagram is not read.
   Drop(peer, kReasonOverflow, RN_ID_CONNECTION_LOST);
+  return true;
+}
+
+bool ServerInterface::TakeRequest(const ENetProtocolConnect* request) {
+  // Not ours, or malformed: not a byte goes back to a source that may be forged.
+  if (request == nullptr || !CarriesOurConnectData(*request)) return false;
+  if (ENetPeer* repeated = RepeatedBy(*host_, *request)) {
+    AnswerAgain(*repeated);
+    return false;
+  }
+  MakeRoom();
   return true;
 }
 
@@ -186,16 +198,42 @@ void ServerInterface::MakeRoom() {
   }
 }
 
-void ServerInterface::OnConnect(ENetPeer* peer, uint32_t data) {
+void ServerInterface::OnConnect(ENetPeer* peer) {
   auto* state = new PeerState;
-  state->lastHeard = Now();
+  state->lastHeard = state->waitingSince = Now();
   peer->data = state;
   ApplyTimeouts(peer);
-  if (data != kProtocolMagic) {
-    Refuse(peer, *state, kReasonRefused);
-  } else if (static_cast<int>(admitted_.size()) >= maxConnections_) {
+  if (static_cast<int>(admitted_.size()) >= maxConnections_) {
     Refuse(peer, *state, kReasonServerFull);
+    return;
   }
+  // Its source has answered: it is somebody behind that address, and waits with the others
+  // from there.
+  KeepWaitingBound(*peer);
+}
+
+void ServerInterface::KeepWaitingBound(ENetPeer& newest) {
+  while (WaitingFrom(*host_, newest) > kWaitingPerAddress) {
+    ENetPeer* next = NextToGiveWay(*host_, newest, false, Now());
+    if (next == nullptr) return;  // only newest waits
+    GiveWay(next);
+  }
+}
+
+void ServerInterface::GiveWay(ENetPeer* peer) {
+  Drop(peer, kReasonRefused, Admitted(*peer) ? RN_ID_CONNECTION_LOST : 0);
+}
+
+void ServerInterface::SetInGame(RN_PlayerId playerId, bool inGame) {
+  std::lock_guard lock(hostMutex_);
+  const auto it = admitted_.find(playerId);
+  if (it == admitted_.end()) return;
+  PeerState& state = *StateOf(*it->second);
+  if (state.outOfGame == !inGame) return;
+  state.outOfGame = !inGame;
+  if (inGame) return;
+  state.waitingSince = Now();
+  KeepWaitingBound(*it->second);
 }
 
 void ServerInterface::OnReceive(ENetPeer* peer, int channel, const ENetPacket& packet) {
@@ -225,6 +263,11 @@ void ServerInterface::OnControl(ENetPeer* peer, PeerState& state, const uint8_t*
         Refuse(peer, state, kReasonWrongPassword);
         return;
       }
+      // Last: room at its address may be made by another connection there giving way.
+      if (!RoomAtAddress(*peer)) {
+        Refuse(peer, state, kReasonServerFull);
+        return;
+      }
       Admit(peer, state);
       return;
     }
@@ -239,6 +282,14 @@ void ServerInterface::OnControl(ENetPeer* peer, PeerState& state, const uint8_t*
     default:
       return;
   }
+}
+
+bool ServerInterface::RoomAtAddress(ENetPeer& peer) {
+  if (AdmittedFrom(*host_, peer) < kAdmittedPerAddress) return true;
+  ENetPeer* waiting = NextToGiveWay(*host_, peer, true, Now());
+  if (waiting == nullptr) return false;
+  GiveWay(waiting);
+  return true;
 }
 
 void ServerInterface::Admit(ENetPeer* peer, PeerState& state) {
@@ -287,8 +338,15 @@ void ServerInterface::Tick(uint32_t now) {
       // Lost once it has answered nothing for the whole timeout.
       if (Admitted(*peer) && AnswerOverdue(peer, StateOf(*peer)->lastHeard)) Drop(peer, kReasonLost, RN_ID_CONNECTION_LOST);
     } else if (peer->state != ENET_PEER_STATE_ZOMBIE && handshakes_.Overdue(*peer, i, now)) {
-      // Never said hello in time, or would not leave after its refusal: free the place.
-      Drop(peer, kReasonRefused, 0);
+      // Never said hello in time, or would not leave after its refusal: free the place. A
+      // source that never answered is not written to.
+      if (HandshakeUnfinished(*peer)) {
+        enet_peer_reset(peer);
+      } else {
+        Drop(peer, kReasonRefused, 0);
+      }
+    } else {
+      KeepVerificationFromRepeating(*peer);
     }
   }
 }
@@ -328,6 +386,10 @@ RN_EXPORT int RN_ServerSend2(RN_Interface* server, RN_BitStream* stream, int, in
 
 RN_EXPORT void RN_ServerCloseConnection(RN_Interface* server, RN_PlayerId playerId) {
   if (auto* s = AsServer(server)) s->CloseConnection(playerId);
+}
+
+RN_EXPORT void RN_ServerSetInGame(RN_Interface* server, RN_PlayerId playerId, int inGame) {
+  if (auto* s = AsServer(server)) s->SetInGame(playerId, inGame != 0);
 }
 
 RN_EXPORT RN_Packet* RN_ServerDeallocatePacket(RN_Interface*, RN_Packet* packet) {

@@ -20,6 +20,8 @@ class ServerInterface : public RN_Interface {
   int Send(const RN_BitStream& stream, int reliability, int channel, RN_PlayerId playerId, bool broadcast);
   // Closes one admitted client's connection; the program is not told of it.
   void CloseConnection(RN_PlayerId playerId);
+  // Whether an admitted client takes part in the program's game (address_places.h).
+  void SetInGame(RN_PlayerId playerId, bool inGame);
   // Tells every client that the server closes, and gives the notices a moment to leave.
   void Close();
   // Drops every connection without a word, as a killed process would.
@@ -27,14 +29,26 @@ class ServerInterface : public RN_Interface {
 
  private:
   void HandleEvent(ENetEvent& event) override;
-  // Holds back or makes room for connection requests, and screens data before ENet queues
-  // it: a datagram over a bound cuts its sender off.
+  // Screens connection requests and data before ENet takes them in: a datagram over a bound
+  // cuts its sender off.
   bool Swallow() override;
+  // True when ENet may answer the connection request (nullptr: not a whole one). A repeated
+  // one gets our verification again instead.
+  bool TakeRequest(const ENetProtocolConnect* request);
   // When every ENet peer is in use, the oldest pending handshake gives way to a new one.
   void MakeRoom();
   void Tick(uint32_t now) override;
   void CutOff(RN_PlayerId sender) override;
-  void OnConnect(ENetPeer* peer, uint32_t data);
+  void OnConnect(ENetPeer* peer);
+  // While more connections than the bound wait from newest's address, one there other than
+  // newest gives way (address_places.h says which).
+  void KeepWaitingBound(ENetPeer& newest);
+  // True when peer's address may have one more admitted place, made by the longest waiting
+  // admitted one there giving way if need be.
+  bool RoomAtAddress(ENetPeer& peer);
+  // Closes a connection that gives its place to a newer one (an admitted one's loss is
+  // queued for the program).
+  void GiveWay(ENetPeer* peer);
   void OnReceive(ENetPeer* peer, int channel, const ENetPacket& packet);
   void OnControl(ENetPeer* peer, PeerState& state, const uint8_t* data, size_t size);
   void OnDisconnect(ENetPeer* peer, uint32_t data);

@@ -37,23 +37,6 @@ sockaddr_in Address(const std::string& ip, int port) {
   return a;
 }
 
-// A UDP socket bound to ip (any port); -1 when it cannot be had.
-int SocketOn(const std::string& ip) {
-  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-  if (fd < 0) return -1;
-  const sockaddr_in local = Address(ip, 0);
-  if (bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-void SendTo(int fd, const std::vector<uint8_t>& bytes, int port) {
-  const sockaddr_in host = Address("127.0.0.1", port);
-  sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&host), sizeof host);
-}
-
 template <typename T>
 void Append(std::vector<uint8_t>& bytes, const T& value) {
   const auto* raw = reinterpret_cast<const uint8_t*>(&value);
@@ -189,23 +172,7 @@ class Forged : public RepeatingAttack {
                              std::to_string(1 + random_() % 254);
     const int fd = SocketOn(from);
     if (fd < 0) return;
-    std::vector<uint8_t> datagram = DatagramHeader(ENET_PROTOCOL_MAXIMUM_PEER_ID, 0);
-    ENetProtocolConnect connect{};
-    connect.header.command = static_cast<enet_uint8>(ENET_PROTOCOL_COMMAND_CONNECT) | ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE;
-    connect.header.channelID = 0xFF;
-    connect.header.reliableSequenceNumber = ENET_HOST_TO_NET_16(1);
-    connect.outgoingPeerID = 0;
-    connect.incomingSessionID = 0xFF;
-    connect.outgoingSessionID = 0xFF;
-    connect.mtu = ENET_HOST_TO_NET_32(ENET_HOST_DEFAULT_MTU);
-    connect.windowSize = ENET_HOST_TO_NET_32(ENET_PROTOCOL_MAXIMUM_WINDOW_SIZE);
-    connect.channelCount = ENET_HOST_TO_NET_32(qxrnet::kEnetChannels);
-    connect.packetThrottleInterval = ENET_HOST_TO_NET_32(ENET_PEER_PACKET_THROTTLE_INTERVAL);
-    connect.packetThrottleAcceleration = ENET_HOST_TO_NET_32(ENET_PEER_PACKET_THROTTLE_ACCELERATION);
-    connect.packetThrottleDeceleration = ENET_HOST_TO_NET_32(ENET_PEER_PACKET_THROTTLE_DECELERATION);
-    connect.connectID = static_cast<enet_uint32>(random_());
-    connect.data = ENET_HOST_TO_NET_32(qxrnet::kProtocolMagic);
-    Append(datagram, connect);
+    const std::vector<uint8_t> datagram = ConnectionRequest(static_cast<uint32_t>(random_()));
     SendTo(fd, datagram, port_);
     close(fd);  // nobody is there to answer
   }
@@ -356,6 +323,43 @@ void RepeatingAttack::Stop() {
 }
 
 std::string AttackerAddress(int last) { return "127.0.0." + std::to_string(last); }
+
+int SocketOn(const std::string& ip) {
+  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  if (fd < 0) return -1;
+  const sockaddr_in local = Address(ip, 0);
+  if (bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void SendTo(int fd, const std::vector<uint8_t>& bytes, int port) {
+  const sockaddr_in host = Address("127.0.0.1", port);
+  sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&host), sizeof host);
+}
+
+std::vector<uint8_t> ConnectionRequest(uint32_t connectId, bool ourData) {
+  std::vector<uint8_t> datagram = DatagramHeader(ENET_PROTOCOL_MAXIMUM_PEER_ID, 0);
+  ENetProtocolConnect connect{};
+  connect.header.command = static_cast<enet_uint8>(ENET_PROTOCOL_COMMAND_CONNECT) | ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE;
+  connect.header.channelID = 0xFF;
+  connect.header.reliableSequenceNumber = ENET_HOST_TO_NET_16(1);
+  connect.outgoingPeerID = 0;
+  connect.incomingSessionID = 0xFF;
+  connect.outgoingSessionID = 0xFF;
+  connect.mtu = ENET_HOST_TO_NET_32(ENET_HOST_DEFAULT_MTU);
+  connect.windowSize = ENET_HOST_TO_NET_32(ENET_PROTOCOL_MAXIMUM_WINDOW_SIZE);
+  connect.channelCount = ENET_HOST_TO_NET_32(qxrnet::kEnetChannels);
+  connect.packetThrottleInterval = ENET_HOST_TO_NET_32(ENET_PEER_PACKET_THROTTLE_INTERVAL);
+  connect.packetThrottleAcceleration = ENET_HOST_TO_NET_32(ENET_PEER_PACKET_THROTTLE_ACCELERATION);
+  connect.packetThrottleDeceleration = ENET_HOST_TO_NET_32(ENET_PEER_PACKET_THROTTLE_DECELERATION);
+  connect.connectID = connectId;
+  connect.data = ENET_HOST_TO_NET_32(ourData ? qxrnet::kProtocolMagic : 0);
+  Append(datagram, connect);
+  return datagram;
+}
 
 std::vector<uint8_t> ReliableCommands(const ENetPeer& peer, int channel, const std::vector<int>& sequenceNumbers,
                                       const std::vector<uint8_t>& data) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,6 +58,14 @@ class RepeatingAttack : public Attack {
 
 // A loopback address other than 127.0.0.1 for an attacker of its own ("127.0.0.<last>").
 std::string AttackerAddress(int last);
+
+// A UDP socket bound to the loopback address ip (any port); -1 when it cannot be had. What it
+// sends to the host on 127.0.0.1:port comes from ip, as a forged datagram would.
+int SocketOn(const std::string& ip);
+void SendTo(int fd, const std::vector<uint8_t>& bytes, int port);
+// A connection request as a client's ENet sends it, with connectId, carrying this library's
+// connect data or not.
+std::vector<uint8_t> ConnectionRequest(uint32_t connectId, bool ourData = true);
 
 // A datagram made by hand for the host at the other end of peer (a connection of a bare ENet
 // endpoint): one reliable command for each sequence number, on channel, each carrying data.

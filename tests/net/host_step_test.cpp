@@ -372,12 +372,15 @@ TEST_F(HostStep, PlayerLeftZeroDoesNothingOnAHostingClient) {
   EXPECT_EQ(SentType(), NothingSentType);
 }
 
-TEST_F(HostStep, ALeavingPlayerIsAnnouncedAndItsSlotFreed) {
+TEST_F(HostStep, ALeavingPlayerIsAnnouncedItsSlotFreedAndItsConnectionClosed) {
   RemotePlayer& leaving = Join("Leaver");
   RemotePlayer& staying = Join("Stayer");
   const int slot = leaving.slot;
   leaving.Send(MsgLeave{.slot = slot});
-  ASSERT_TRUE(PumpUntil([&] { return !staying.Received<MsgLeave>().empty(); }));
+  leaving.Send(MsgWelcomeRequest{});  // asks for a slot again, in the same moment
+  ASSERT_TRUE(PumpUntil([&] { return !staying.Received<MsgLeave>().empty() && leaving.closed == 1; }))
+      << "the leaver's connection stays and holds a place";
+  EXPECT_EQ(leaving.Received<MsgWelcome>().size(), 0u);  // Join forgot the first
   EXPECT_EQ(staying.Received<MsgLeave>()[0].slot, slot);
   EXPECT_EQ(Slots[slot].name, "");
   EXPECT_EQ(Slots[slot].netId, -1);

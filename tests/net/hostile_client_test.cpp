@@ -440,6 +440,7 @@ TEST_F(HostileClientTest, WelcomeRequestsGrabNoSlots) {
   std::set<int> slots{0, alice_.Slot(), bob_.Slot(), mallory_.Slot()};
   for (int i = 0; i < 12; ++i) {
     extra.push_back(std::make_unique<ProtocolClient>());
+    extra.back()->ConnectFrom(net_harness::PlayerAddress(i));  // one address holds eight places at most
     ASSERT_TRUE(extra.back()->Connect(host_->Port(), "", WaitMs)) << "connection " << i;
     for (int k = 0; k < 20; ++k) extra.back()->Send(MsgWelcomeRequest{});
     EXPECT_TRUE(slots.insert(extra.back()->Slot()).second) << "slot given twice: " << extra.back()->Slot();

@@ -84,14 +84,14 @@ TEST(NetLibrary, FifteenAreAdmittedAndTheSixteenthIsRefusedAtOnce) {
   std::vector<RN_Interface*> clients;
   std::set<RN_PlayerId> ids;
   for (int i = 0; i < 15; ++i) {
-    clients.push_back(StartClient(server.port));
+    clients.push_back(StartClient(server.port, "", PlayerAddress(i)));
     ids.insert(Admit(server.iface, clients.back()));
   }
   EXPECT_EQ(ids.size(), 15u);  // one id per connection
   EXPECT_EQ(ids.count(-1), 0u);
   EXPECT_EQ(ids.count(NetLib.GetUNASSIGNEDPLAYERID()), 0u);
 
-  RN_Interface* sixteenth = StartClient(server.port);
+  RN_Interface* sixteenth = StartClient(server.port, "", PlayerAddress(15));
   EXPECT_EQ(NextClientByte(sixteenth), RN_ID_NO_FREE_INCOMING_CONNECTIONS);
   EXPECT_EQ(WaitServer(server.iface, 100), nullptr);
 

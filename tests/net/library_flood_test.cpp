@@ -181,7 +181,7 @@ TEST(NetFlood, WhenTheWholeQueueFillsTheLargestHolderIsCutOffAndNoOtherLosesData
   std::vector<RN_Interface*> heavy;
   std::vector<RN_PlayerId> heavyIds;
   for (int i = 0; i < kHeavy; ++i) {
-    heavy.push_back(StartClient(server.port));
+    heavy.push_back(StartClient(server.port, "", PlayerAddress(i)));
     heavyIds.push_back(Admit(server.iface, heavy.back()));
   }
 

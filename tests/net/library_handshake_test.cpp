@@ -1,10 +1,14 @@
-// The networking library's admission and liveness: pending handshakes per address, the hello deadline, the silence timeout.
+// The networking library's admission and liveness: what one address may hold, forged and unanswered requests, the hello deadline, the silence timeout.
 #include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
 #include <set>
 
+#include "attacks.h"
 #include "net_harness.h"
 
 using namespace net_harness;
@@ -19,40 +23,64 @@ int MillisecondsSince(Clock::time_point start) {
 
 }  // namespace
 
-TEST(NetHandshake, PendingHandshakesFromOneAddressCannotTakeThePlacesAndExpire) {
-  ScopedTimeouts timeouts(1500, 50);  // the hello deadline shrinks with the timeout
+TEST(NetHandshake, ConnectionsThatNeverSayHelloGiveWayToANewerOneFromTheirAddressAndTakeNoPlace) {
   Server server = StartServer(15);
 
-  // One address opens connections and never says hello.
+  // One address opens connections and never says hello: it keeps four at most, the newer ones
+  // taking the older ones' places.
   RawEndpoint silent("127.0.0.2");
-  for (int i = 0; i < 20; ++i) silent.Connect(server.port);
-  for (int i = 0; i < 100 && silent.Connected() < 4; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  const auto pendingSince = Clock::now();
+  for (int i = 0; i < 6; ++i) silent.Connect(server.port);
+  for (int i = 0; i < 2000 && silent.Closed() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(silent.Closed(), 2);
 
-  // Every place is still there for the others, and only the admitted count towards the limit.
-  std::vector<RN_Interface*> clients;
-  std::set<RN_PlayerId> ids;
-  for (int i = 0; i < 15; ++i) {
-    clients.push_back(StartClient(server.port));
+  // A player behind the same address gets in long before their hello deadline (5 s), an old
+  // one giving way; and every place is still there for the others.
+  RN_Interface* neighbour = StartClient(server.port, "", "127.0.0.2");
+  std::vector<RN_Interface*> clients{neighbour};
+  std::set<RN_PlayerId> ids{Admit(server.iface, neighbour)};
+  EXPECT_GE(silent.Connected(), 3) << "the others from the address were not waiting any more";
+  for (int i = 0; i < 14; ++i) {
+    clients.push_back(StartClient(server.port, "", PlayerAddress(i)));
     ids.insert(Admit(server.iface, clients.back()));
   }
   EXPECT_EQ(ids.size(), 15u);
   EXPECT_EQ(ids.count(-1), 0u);
-  RN_Interface* sixteenth = StartClient(server.port);
-  EXPECT_EQ(NextClientByte(sixteenth), RN_ID_NO_FREE_INCOMING_CONNECTIONS);
-
-  // The silent ones were never more than four at once, and are closed after the deadline.
-  EXPECT_GE(silent.MostConnected(), 1);
-  EXPECT_LE(silent.MostConnected(), 4);
-  while (silent.Closed() < silent.MostConnected() && MillisecondsSince(pendingSince) < 5000) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  EXPECT_GE(silent.Closed(), silent.MostConnected());
+  EXPECT_EQ(silent.Closed(), 3);
   // None of that reached the program.
   EXPECT_EQ(WaitServer(server.iface, 50), nullptr);
 
   for (RN_Interface* c : clients) NetLib.DestroyRakClientInterface(c);
-  NetLib.DestroyRakClientInterface(sixteenth);
+  NetLib.DestroyRakServerInterface(server.iface);
+}
+
+TEST(NetHandshake, ASourceThatNeverAnswersGetsNoMoreBytesThanItSent) {
+  ScopedTimeouts timeouts(1500, 50);  // the hello deadline shrinks with the timeout
+  Server server = StartServer(15);
+  const int source = attacks::SocketOn("127.0.0.4");
+  const auto bytesBack = [&](int forMs) {
+    long bytes = 0;
+    uint8_t buffer[2048];
+    for (const auto start = Clock::now(); MillisecondsSince(start) < forMs;) {
+      for (ssize_t n; (n = recv(source, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;) bytes += n;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return bytes;
+  };
+  // Without our connect data: nothing at all, past the hello deadline.
+  attacks::SendTo(source, attacks::ConnectionRequest(7, false), server.port);
+  EXPECT_EQ(bytesBack(2500), 0);
+  // With it: one verification for the request, and one more for the request repeated (as a
+  // client repeats it when the first went astray), each no larger; no resends, no farewell.
+  const std::vector<uint8_t> request = attacks::ConnectionRequest(8);
+  attacks::SendTo(source, request, server.port);
+  const long once = bytesBack(300);
+  EXPECT_GT(once, 0) << "the request was not answered";
+  attacks::SendTo(source, request, server.port);
+  const long again = bytesBack(2500);
+  EXPECT_GT(again, 0) << "the repeated request was not answered";
+  EXPECT_LE(once, static_cast<long>(request.size()));
+  EXPECT_LE(once + again, 2 * static_cast<long>(request.size()));
+  close(source);
   NetLib.DestroyRakServerInterface(server.iface);
 }
 
@@ -91,16 +119,21 @@ TEST(NetHandshake, AConnectionThatNeverSaysHelloIsClosedAtTheDeadline) {
   NetLib.DestroyRakServerInterface(server.iface);
 }
 
-TEST(NetHandshake, ABurstOfClientsFromOneAddressIsAdmittedInFull) {
+TEST(NetHandshake, ABurstOfClientsFromOneAddressIsAdmittedUpToEightAndOtherAddressesStillGetIn) {
   Server server = StartServer(15);
   // Several players behind one router start at the same moment.
   std::vector<RN_Interface*> clients;
-  for (int i = 0; i < 15; ++i) clients.push_back(StartClient(server.port));
-  for (RN_Interface* c : clients) EXPECT_EQ(NextClientByte(c, 10000), RN_ID_CONNECTION_REQUEST_ACCEPTED);
-  std::set<RN_PlayerId> ids;
-  for (int i = 0; i < 15; ++i) ids.insert(WaitServerEvent(server.iface, RN_ID_NEW_INCOMING_CONNECTION, 2000));
-  EXPECT_EQ(ids.size(), 15u);
-  EXPECT_EQ(ids.count(-1), 0u);
+  for (int i = 0; i < 9; ++i) clients.push_back(StartClient(server.port));
+  int accepted = 0, full = 0;
+  for (RN_Interface* c : clients) {
+    const int outcome = NextClientByte(c, 10000);
+    accepted += outcome == RN_ID_CONNECTION_REQUEST_ACCEPTED;
+    full += outcome == RN_ID_NO_FREE_INCOMING_CONNECTIONS;
+  }
+  EXPECT_EQ(accepted, 8);
+  EXPECT_EQ(full, 1);
+  clients.push_back(StartClient(server.port, "", PlayerAddress(0)));
+  EXPECT_EQ(NextClientByte(clients.back(), 10000), RN_ID_CONNECTION_REQUEST_ACCEPTED);
   for (RN_Interface* c : clients) NetLib.DestroyRakClientInterface(c);
   NetLib.DestroyRakServerInterface(server.iface);
 }

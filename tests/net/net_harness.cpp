@@ -24,6 +24,8 @@ namespace {
 
 BoundFunction<void(int, int)> setTimeouts;
 BoundFunction<void(RN_Interface*)> dropWithoutNotice;
+BoundFunction<void(RN_Interface*, const char*)> bindClient;
+BoundFunction<void(RN_Interface*, unsigned*, unsigned*)> traffic;
 
 int FirstPortForThisTest() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -71,11 +73,27 @@ void BindLibrary() {
   BindNetLibrary();
   setTimeouts = NetLibraryFile().Bind<void(int, int)>("RN_TestSetTimeouts");
   dropWithoutNotice = NetLibraryFile().Bind<void(RN_Interface*)>("RN_TestDropWithoutNotice");
+  bindClient = NetLibraryFile().Bind<void(RN_Interface*, const char*)>("RN_TestBindClient");
+  traffic = NetLibraryFile().Bind<void(RN_Interface*, unsigned*, unsigned*)>("RN_TestTraffic");
 }
 
 void SetTimeouts(int timeoutMs, int pingIntervalMs) { setTimeouts(timeoutMs, pingIntervalMs); }
 
 void DropWithoutNotice(RN_Interface* iface) { dropWithoutNotice(iface); }
+
+void BindClient(RN_Interface* client, const std::string& localAddress) {
+  BindLibrary();
+  bindClient(client, localAddress.c_str());
+}
+
+Traffic TrafficOf(RN_Interface* iface) {
+  BindLibrary();
+  Traffic t;
+  traffic(iface, &t.sent, &t.received);
+  return t;
+}
+
+std::string PlayerAddress(int n) { return "127.0.1." + std::to_string(n + 1); }
 
 ScopedTimeouts::ScopedTimeouts(int timeoutMs, int pingIntervalMs) {
   BindLibrary();
@@ -107,9 +125,10 @@ int UnusedPort() {
   return port;
 }
 
-RN_Interface* StartClient(int port, const std::string& password) {
+RN_Interface* StartClient(int port, const std::string& password, const std::string& from) {
   BindLibrary();
   RN_Interface* client = NetLib.GetRakClientInterface();
+  if (!from.empty()) BindClient(client, from);
   if (!password.empty()) NetLib.ClientSetPassword(client, password.c_str());
   EXPECT_NE(NetLib.ClientConnect(client, "127.0.0.1", port, 0, 414194, 1), 0);
   NetLib.ClientStartOccasionalPing(client);
@@ -382,6 +401,11 @@ size_t RawEndpoint::LongestReceived() {
 int RawEndpoint::Received() {
   std::lock_guard lock(mutex_);
   return received_;
+}
+
+unsigned RawEndpoint::BytesSent() {
+  std::lock_guard lock(mutex_);
+  return host_ == nullptr ? 0 : host_->totalSentData;
 }
 
 }  // namespace net_harness

@@ -24,6 +24,17 @@ void BindLibrary();
 void SetTimeouts(int timeoutMs, int pingIntervalMs);
 // Drops an interface's connections without notice.
 void DropWithoutNotice(RN_Interface* iface);
+// Makes a client interface connect from localAddress (before it connects; "" for any).
+void BindClient(RN_Interface* client, const std::string& localAddress);
+// The UDP payload bytes an interface has sent and received so far.
+struct Traffic {
+  unsigned sent = 0, received = 0;
+};
+Traffic TrafficOf(RN_Interface* iface);
+
+// A loopback address of its own for player n (0..253), "127.0.1.<n + 1>": apart from the
+// 127.0.0.1 of the players that share one, and from the attackers' addresses.
+std::string PlayerAddress(int n);
 
 // Sets the library's timeouts for the life of the object, then restores the defaults.
 struct ScopedTimeouts {
@@ -40,8 +51,9 @@ Server StartServer(int maxConnections = 15);
 // A UDP port on which nothing listens (it was free a moment ago).
 int UnusedPort();
 
-// A client interface connecting to 127.0.0.1:port with the password ("" = none).
-RN_Interface* StartClient(int port, const std::string& password = "");
+// A client interface connecting to 127.0.0.1:port with the password ("" = none), from the
+// local address from ("" = any, which is 127.0.0.1).
+RN_Interface* StartClient(int port, const std::string& password = "", const std::string& from = "");
 
 // Polls receive until a packet arrives or timeoutMs passes; nullptr on time-out.
 RN_Packet* WaitPacket(const std::function<RN_Packet*()>& receive, int timeoutMs = 5000);
@@ -117,6 +129,8 @@ class RawEndpoint {
   // The longest packet received on a data channel so far, and how many arrived.
   size_t LongestReceived();
   int Received();
+  // The UDP payload bytes this endpoint has sent so far.
+  unsigned BytesSent();
   // Drops every connection here without a word to the other end, as a killed process would.
   void Vanish();
   // Calls use with the ENet host and the connections up just now, while its thread stands

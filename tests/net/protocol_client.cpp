@@ -79,6 +79,9 @@ bool ProtocolClient::StartConnect(int port, const std::string& password, const s
   got_ = Received{};
   slot_ = -1;
   iface_ = NetLib.GetRakClientInterface();
+  if (!from_.empty()) {
+    NetLibraryFile().Bind<void(RN_Interface*, const char*)>("RN_TestBindClient")(iface_, from_.c_str());
+  }
   if (!password.empty()) NetLib.ClientSetPassword(iface_, password.c_str());
   if (NetLib.ClientConnect(iface_, host.c_str(), port, 0, LibraryReserved, ThreadSleepMs) == 0) {
     Close();

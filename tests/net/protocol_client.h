@@ -66,6 +66,9 @@ class ProtocolClient {
   bool Connect(int port, const std::string& password = "", int timeoutMs = 5000, const std::string& host = "127.0.0.1");
   // Starts connecting without waiting; Pump() takes in what follows.
   bool StartConnect(int port, const std::string& password = "", const std::string& host = "127.0.0.1");
+  // Connects from now on from localAddress (a loopback address such as "127.0.1.5", the
+  // player's own); "" for any, which is 127.0.0.1.
+  void ConnectFrom(const std::string& localAddress) { from_ = localAddress; }
   // Closes the connection; the host is told.
   void Close();
   bool Connected() const { return iface_ != nullptr && Got().accepted > 0 && Got().disconnected == 0 && Got().lost == 0; }
@@ -127,6 +130,7 @@ class ProtocolClient {
 
   RN_Interface* iface_ = nullptr;
   RN_BitStream* out_ = nullptr;
+  std::string from_;
   int slot_ = -1;
   std::string name_;
   OwnState state_;

@@ -100,6 +100,7 @@ void ExpectAFreshRoundOfFifteen(ServerProcess& server, int port) {
   std::vector<std::unique_ptr<ProtocolClient>> fresh;
   for (int i = 0; i < Players; ++i) {
     fresh.push_back(std::make_unique<ProtocolClient>());
+    fresh.back()->ConnectFrom(net_harness::PlayerAddress(i));
     ASSERT_TRUE(fresh.back()->StartConnect(port));
   }
   const auto pumpUntil = [&](const std::function<bool()>& done, int timeoutMs) {

@@ -128,12 +128,12 @@ TEST(ServerStartup, TheStatusLineCountsConnectionsUpToFifteenAndRefusesASixteent
   net_harness::BindLibrary();
   std::vector<RN_Interface*> clients;
   for (int i = 0; i < 15; ++i) {
-    clients.push_back(net_harness::StartClient(port));
+    clients.push_back(net_harness::StartClient(port, "", net_harness::PlayerAddress(i)));
     EXPECT_EQ(net_harness::NextClientByte(clients.back(), AnswerMs), 16) << "client " << i;
   }
   // Connected players count before they send a name.
   EXPECT_TRUE(server.WaitForOutput("Players Online 15\n")) << server.Output();
-  RN_Interface* extra = net_harness::StartClient(port);
+  RN_Interface* extra = net_harness::StartClient(port, "", net_harness::PlayerAddress(15));
   EXPECT_EQ(net_harness::NextClientByte(extra, AnswerMs), 23);
   NetLib.DestroyRakClientInterface(extra);
 

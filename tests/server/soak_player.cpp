@@ -30,6 +30,7 @@ constexpr int WarmUpGameEveryMs = 3000;
 
 SoakPlayer::SoakPlayer(int index, Shared& shared) : index_(index), shared_(shared) {
   client_.WatchStates([this](const PlayerStateEntry& entry) { CheckEntry(entry); });
+  client_.ConnectFrom(net_harness::PlayerAddress(index));  // one address may hold only some places
 }
 
 bool SoakPlayer::HonestFor(Ms now, Ms joinedMs) const {
