@@ -42,11 +42,11 @@ void MakeFor(LoopSeamTable& table, const SampleView& s) {
   const float beforeStart = start >= 1 ? s.data[start - 1] : 0.0f;
   for (int x = 0; x < table.places; ++x) {
     const float ym = x == end ? beforeStart : value[x];
-    const float y0 = value[x + 1], y1 = value[x + 2], y2 = value[x + 3];
-    table.twiceY0[x] = 2.0f * y0;
-    table.slope[x] = y1 - ym;
-    table.square[x] = 2.0f * ym - 5.0f * y0 + 4.0f * y1 - y2;
-    table.cube[x] = 3.0f * y0 - ym - 3.0f * y1 + y2;
+    const auto cubic = CubicThrough<float>::Of(ym, value[x + 1], value[x + 2], value[x + 3]);
+    table.twiceY0[x] = cubic.twiceY0;
+    table.slope[x] = cubic.slope;
+    table.square[x] = cubic.square;
+    table.cube[x] = cubic.cube;
   }
 }
 

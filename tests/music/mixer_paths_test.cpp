@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "music/mixer_simd.h"
+#include "music/mixer_kernels.h"
 #include "platform/stream.h"
 #include "tests/music/music_test_support.h"
 
