@@ -9,8 +9,8 @@
 
 struct LoopSeamTable;
 
-// Where a channel's value goes: hard left and right feed one side only, any other pan both
-// sides through the factors.
+// Where a channel's value goes: hard left and right feed one side only (at factor 1), any
+// other pan both sides through the factors.
 struct PanFactors {
   double leftMul, rightMul;
   bool toLeft, toRight;
