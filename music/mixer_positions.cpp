@@ -124,8 +124,9 @@ int KeepPass(StepPasses& kept, const SampleView& s, double entry, double step) {
 
 }  // namespace
 
-// Repeated additions computed side by side where the rounding allows: within one binade [2^e, 2^(e+1)) every double is a multiple of the same unit, so adding the
-// step rounds it to that unit whatever the position: the k-th position after p is then
+// Repeated additions computed side by side where the rounding allows: within one binade
+// [2^e, 2^(e+1)) every double is a multiple of the same unit, so adding the step rounds it to
+// that unit whatever the position: the k-th position after p is then
 // p + k * gridStep exactly, and the positions can be computed side by side. When the step lies
 // exactly halfway between two multiples of the unit, the sum rounds to the even multiple: from
 // an even position on, every addition then adds the same; from an odd one the next addition is

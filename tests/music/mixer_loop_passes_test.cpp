@@ -213,7 +213,8 @@ TEST_P(MusicLoopPasses, VoicesSharingTheKeptPassesTakingTurns) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Loops, MusicLoopPasses, ::testing::Values(MixerLoops::Plain, MixerLoops::Avx2, MixerLoops::Avx512),
+INSTANTIATE_TEST_SUITE_P(Loops, MusicLoopPasses,
+                         ::testing::Values(MixerLoops::Plain, MixerLoops::Avx2, MixerLoops::Avx512),
                          [](const auto& info) {
                            return info.param == MixerLoops::Plain  ? "Plain"
                                   : info.param == MixerLoops::Avx2 ? "Avx2"

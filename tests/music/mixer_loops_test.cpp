@@ -293,7 +293,8 @@ std::vector<int16_t> RenderedSong(const std::vector<uint8_t>& file, bool xm, int
 
 TEST(MusicMixerLoops, SongsPlayAsFrameByFrame) {
   std::vector<std::pair<std::string, std::vector<uint8_t>>> songs = {
-      {"loops and pitches.xm", LoopsAndPitches().Build()}, {"short loops and effects.xm", ShortLoopsAndEffects().Build()}};
+      {"loops and pitches.xm", LoopsAndPitches().Build()},
+      {"short loops and effects.xm", ShortLoopsAndEffects().Build()}};
   ModBuilder mod = music_test::SimpleMod();
   mod.orders = {0, 1};
   for (int r = 0; r < 64; ++r) {
