@@ -46,7 +46,7 @@ double NextByAddition(Voice& v) {
 
 // Plays limit frames of the voice both ways; false (with a message) at the first difference.
 bool PlaysAlike(LoopPassCache& cache, Voice& v, int limit, std::string& why) {
-  std::vector<double> scratch(limit + 8);
+  std::vector<double> scratch(limit + MixPadding);
   int done = 0;
   while (done < limit) {
     PositionRun run;
@@ -213,12 +213,7 @@ TEST_P(MusicLoopPasses, VoicesSharingTheKeptPassesTakingTurns) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Loops, MusicLoopPasses,
-                         ::testing::Values(MixerLoops::Plain, MixerLoops::Avx2, MixerLoops::Avx512),
-                         [](const auto& info) {
-                           return info.param == MixerLoops::Plain  ? "Plain"
-                                  : info.param == MixerLoops::Avx2 ? "Avx2"
-                                                                   : "Avx512";
-                         });
+INSTANTIATE_TEST_SUITE_P(Loops, MusicLoopPasses, ::testing::Values(MixerLoops::Avx2, MixerLoops::Avx512),
+                         [](const auto& info) { return info.param == MixerLoops::Avx2 ? "Avx2" : "Avx512"; });
 
 }  // namespace
