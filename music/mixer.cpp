@@ -2,7 +2,6 @@
 #include "music/mixer.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "music/mixer_kernels.h"
 
