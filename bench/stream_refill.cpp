@@ -1,9 +1,11 @@
 // Benchmark: one 60 Hz refill of each kind of stream tune (what the output stream asks for
 // every frame: a 60th of a second of the tune at its own rate and format), and the first
 // second of play (the whole ring filled at Play, then sixty refills) for short and tiny tunes,
-// a tagged MP3 and a file of noise named ".mp3".
+// a tagged MP3 and a file of noise named ".mp3"; and the longest pause where an MP3 followed by
+// a megabyte of tag or junk loops (counter "pause_ms").
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,6 +47,28 @@ std::vector<uint8_t> TaggedMp3() {
   return file;
 }
 
+// A second of tone followed by a megabyte that holds no sound: an APE tag (a picture), or junk.
+std::vector<uint8_t> TrailedMp3(bool tag) {
+  std::vector<uint8_t> file = ToneMp3(440, 44100, 44100, 2);
+  constexpr uint32_t body = 1 << 20;
+  auto apeBlock = [&](uint32_t flags) {
+    std::vector<uint8_t> b = {'A', 'P', 'E', 'T', 'A', 'G', 'E', 'X'};
+    for (uint32_t v : {2000u, body + 32, 0u, flags}) PutU32(b, v);
+    b.resize(32, 0);
+    return b;
+  };
+  if (tag) {
+    const std::vector<uint8_t> header = apeBlock(0xA0000000u);
+    file.insert(file.end(), header.begin(), header.end());
+  }
+  for (uint32_t i = 0; i < body; ++i) file.push_back(static_cast<uint8_t>(i * 13 % 251));
+  if (tag) {
+    const std::vector<uint8_t> footer = apeBlock(0x80000000u);
+    file.insert(file.end(), footer.begin(), footer.end());
+  }
+  return file;
+}
+
 // The path of a tune file by its kind, made on first use.
 std::string TunePath(const std::string& kind) {
   static std::map<std::string, std::string> made;
@@ -61,6 +85,8 @@ std::string TunePath(const std::string& kind) {
   if (kind == "mp3_stereo") bytes = ToneMp3(440, 44100, 20 * 44100, 2), name += ".mp3";
   if (kind == "mp3_tagged") bytes = TaggedMp3(), name += ".mp3";
   if (kind == "mp3_noise") bytes = Noise(16 << 20), name += ".mp3";
+  if (kind == "mp3_ape_tag") bytes = TrailedMp3(true), name += ".mp3";
+  if (kind == "mp3_junk") bytes = TrailedMp3(false), name += ".mp3";
   return made[kind] = Folder().Write(name, bytes);
 }
 
@@ -118,6 +144,30 @@ void BM_FirstSecond(benchmark::State& state, const std::string& kind) {
                                                             benchmark::Counter::kInvert);
 }
 
+// Five passes of the tune in 60 Hz refills; counter "pause_ms" is the longest quiet stretch
+// after the first pass (the first pass may read what follows the sound once).
+void BM_LoopPause(benchmark::State& state, const std::string& kind) {
+  double pause = 0;
+  for (auto _ : state) {
+    MusicPtr music = OpenTune(kind);
+    if (!music) return state.SkipWithError("the tune did not load");
+    const int bytes = RefillBytes(*music);
+    std::vector<uint8_t> played, buffer(static_cast<size_t>(bytes));
+    size_t secondPass = 0;
+    for (int refill = 0; refill < 5 * 70 + 60; ++refill) {
+      music->FillBuffer(buffer.data(), bytes);
+      if (secondPass == 0 && music->length > 0) secondPass = played.size() / 4;
+      played.insert(played.end(), buffer.begin(), buffer.end());
+    }
+    const size_t quiet = stream_test::LongestQuietRun(stream_test::Samples(played), secondPass);
+    pause = std::max(pause, quiet * 1000.0 / music->rate);
+    state.PauseTiming();
+    music.reset();
+    state.ResumeTiming();
+  }
+  state.counters["pause_ms"] = pause;
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_Refill, wav_stereo, std::string("wav_stereo"));
@@ -132,5 +182,7 @@ BENCHMARK_CAPTURE(BM_FirstSecond, ogg_64_frames, std::string("ogg_tiny"))->Unit(
 BENCHMARK_CAPTURE(BM_FirstSecond, mp3_stereo, std::string("mp3_stereo"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FirstSecond, mp3_tagged, std::string("mp3_tagged"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FirstSecond, mp3_noise_16mb, std::string("mp3_noise"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoopPause, mp3_ape_tag_1mb, std::string("mp3_ape_tag"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoopPause, mp3_junk_1mb, std::string("mp3_junk"))->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -2,9 +2,8 @@
 #include "music/mixer.h"
 
 #include <algorithm>
-#include <climits>
 
-#include "music/mixer_simd.h"
+#include "music/mixer_kernels.h"
 
 Tunemix_Mixer::Tunemix_Mixer() : rampStep(1.0f / static_cast<float>(rampLength)) {
   rowEvent.source = this;
@@ -74,19 +73,8 @@ Tunemix_Pattern* Tunemix_Mixer::PatternAt(int n) const {
   return patterns[n].get();
 }
 
-namespace {
-
-int16_t ClipToShort(double value) {
-  if (value > 32767.0) return 32767;
-  if (value < -32767.0) return -32767;
-  if (value != value) return 0;  // NaN
-  return static_cast<int16_t>(value);
-}
-
-}  // namespace
-
 void Tunemix_Mixer::MixChannel(int c, int frames, bool leftOnly) {
-  const bool wide = interpolation == 2 && MixerHasAvx2();
+  const bool cubic = interpolation == 2;
   Voice voice{chPosition[c],
               chStep[c],
               chFadeIn[c],
@@ -96,9 +84,10 @@ void Tunemix_Mixer::MixChannel(int c, int frames, bool leftOnly) {
               chPan[c],
               chLeftGain[c],
               chRightGain[c],
-              wide ? LoopSeamOf(seamTables_, chSample[c]) : nullptr,
-              wide ? &passCache_ : nullptr,
+              cubic ? LoopSeamOf(seamTables_, chSample[c]) : nullptr,
+              &passCache_,
               &chPassPlayback[c],
+              positions_,
               leftOnly};
   MixVoice(voice, chSample[c].get(), interpolation, frames, rampStep, mixLeft_, mixRight_);
   chPosition[c] = voice.position;
@@ -132,13 +121,7 @@ int Tunemix_Mixer::FillBuffer(void* buffer, int byteCount) {
       }
       MixChannel(c, run, sidesEqual);
     }
-    const double* right = sidesEqual ? mixLeft_ : mixRight_;
-    const int clipped = MixerHasAvx2() ? run & ~3 : 0;
-    if (clipped > 0) ClipToShortsAvx2(mixLeft_, right, masterVolume, clipped, out + 2 * done);
-    for (int f = clipped; f < run; ++f) {
-      out[2 * (done + f)] = ClipToShort(mixLeft_[f] * masterVolume);
-      out[2 * (done + f) + 1] = ClipToShort(right[f] * masterVolume);
-    }
+    Kernels().clip(mixLeft_, sidesEqual ? mixLeft_ : mixRight_, masterVolume, run, out + 2 * done);
     framesToTick -= run;
     done += run;
   }

@@ -102,9 +102,10 @@ class Tunemix_Mixer : public TMusic {
 
  private:
   static constexpr int MixBlock = 1024;
-  double mixLeft_[MixBlock];
-  double mixRight_[MixBlock];
-  // What the wide loops keep of the short forward loops played.
+  double mixLeft_[MixBlock + MixPadding] = {};
+  double mixRight_[MixBlock + MixPadding] = {};
+  double positions_[MostRun + MixPadding] = {};
+  // What the mixer keeps of the short forward loops played.
   LoopSeamTables seamTables_;
   LoopPassCache passCache_;
   void MixChannel(int c, int frames, bool leftOnly);

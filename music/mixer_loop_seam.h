@@ -1,6 +1,6 @@
-// The cubic coefficients of every place of a short forward loop, its seam unrolled: the loop's
-// entries up to its end, then the loop once more from its start, so that sixteen frames across
-// a wrap read their four coefficients from one window each.
+// The cubic coefficients of every place of a short forward loop, read across its seam (the
+// loop's end followed by its start), so that frames up to the loop's end read their four
+// coefficients from one window each.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +10,7 @@
 #include "music/mixer_sample_view.h"
 #include "music/sample.h"
 
-// Place x stands for the frame at a position p with trunc(p) = x before the loop's end, and
-// for the frame just after a wrap with trunc(p) = x - loopLength from the end on. Its four
+// Place x stands for the frame at a position p with trunc(p) = x before the loop's end. Its four
 // floats are those of the cubic through the frame's neighbours, each exact (sums of whole
 // numbers): 2 y0, y1 - ym, 2 ym - 5 y0 + 4 y1 - y2 and 3 y0 - ym - 3 y1 + y2.
 // A place does not stand for a frame whose position is a whole number within two of the

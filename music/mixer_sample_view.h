@@ -1,5 +1,5 @@
 // What the mixer reads of a sample: its data and loop as numbers, the neighbours of a position
-// by the loop's rules, and the three interpolations.
+// by the loop's rules, the cubic, and the three interpolations frame by frame.
 #pragma once
 
 #include <cstdint>
@@ -52,11 +52,18 @@ template <int Loop>
   return static_cast<float>(s.data[static_cast<int>(w)]);
 }
 
-// The cubic through four neighbouring values (ym before y0, y1 and y2 after it), t past y0.
-[[gnu::always_inline]] inline float CubicAt(float ym, float y0, float y1, float y2, float t) {
-  return 0.5f * (2.0f * y0 + (y1 - ym) * t + (2.0f * ym - 5.0f * y0 + 4.0f * y1 - y2) * t * t +
-                 (3.0f * y0 - ym - 3.0f * y1 + y2) * t * t * t);
-}
+// The cubic through four neighbouring values (ym before y0, y1 and y2 after it), by its
+// coefficients, for one value (float) or a vector of them: the same operations in the same
+// order either way.
+template <class T>
+struct CubicThrough {
+  T twiceY0, slope, square, cube;
+  [[gnu::always_inline]] static CubicThrough Of(T ym, T y0, T y1, T y2) {
+    return {2.0f * y0, y1 - ym, 2.0f * ym - 5.0f * y0 + 4.0f * y1 - y2, 3.0f * y0 - ym - 3.0f * y1 + y2};
+  }
+  // The value t past y0.
+  [[gnu::always_inline]] T At(T t) const { return 0.5f * (twiceY0 + slope * t + square * t * t + cube * t * t * t); }
+};
 
 // The sample's value at p, which lies inside the data.
 template <int Mode, int Loop>
@@ -77,24 +84,7 @@ template <int Mode, int Loop>
     }
     const float y0 = s.data[i];
     const float t = static_cast<float>(p - i);
-    return CubicAt(ym, y0, y1, y2, t);
-  }
-  return s.data[i];
-}
-
-// Interpolate for a position whose neighbours all lie inside the data unwrapped.
-template <int Mode>
-[[gnu::always_inline]] inline double InterpolateDirect(const SampleView& s, double p) {
-  const int i = static_cast<int>(p);
-  if (Mode == Linear) {
-    const double y0 = s.data[i];
-    const double y1 = s.data[i + 1];
-    return y0 + (y1 - y0) * (p - i);
-  }
-  if (Mode == Cubic) {
-    const float ym = s.data[i - 1], y0 = s.data[i], y1 = s.data[i + 1], y2 = s.data[i + 2];
-    const float t = static_cast<float>(p - i);
-    return CubicAt(ym, y0, y1, y2, t);
+    return CubicThrough<float>::Of(ym, y0, y1, y2).At(t);
   }
   return s.data[i];
 }

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "music/mp3_audio_start.h"
+#include "music/mp3_audio_bounds.h"
 #include "platform/system.h"
 
 namespace {
@@ -112,20 +112,27 @@ int Tunemix_ACM::FillBuffer(void* buffer, int byteCount) {
   long long budget = byteCount / 2 + SourceBytesPerFillBeyondSound;
   while (left > 0 && header && !silent_) {
     if (pending <= 0) {
-      if (stream->Eof()) {
+      const long long passEnd = dataEnd < 0 ? LLONG_MAX : static_cast<long long>(dataEnd) - dataStart;
+      if (stream->Eof() || passSourceBytes_ >= passEnd) {
         // A whole pass without sound: no later pass has any either, so stop looking.
         if (passBytes_ == 0) {
           silent_ = true;
           break;
+        }
+        if (!endFound_) {
+          dataEnd = static_cast<long>(dataStart + soundSourceBytes_);
+          endFound_ = true;
         }
         stream->Seek(dataStart);
         if (length != position) length = position;
         position = 0;
         passBytes_ = 0;
         passSourceBytes_ = 0;
+        continue;
       }
       if (budget <= 0) break;
-      const size_t got = stream->Read(sourceBuffer.data(), sourceBuffer.size());
+      const size_t want = static_cast<size_t>(std::min<long long>(sourceBuffer.size(), passEnd - passSourceBytes_));
+      const size_t got = stream->Read(sourceBuffer.data(), want);
       if (got == 0) break;
       budget -= static_cast<long long>(got);
       passSourceBytes_ += static_cast<long long>(got);
@@ -135,6 +142,7 @@ int Tunemix_ACM::FillBuffer(void* buffer, int byteCount) {
       pending = static_cast<int>(std::min(header->destLengthUsed, header->destLength));
       readPointer = 0;
       passBytes_ += pending;
+      if (pending > 0) soundSourceBytes_ = passSourceBytes_;
       // So much of the file without a frame of sound: it holds none worth looking for.
       if (passBytes_ == 0 && passSourceBytes_ >= MostSourceBytesWithoutSound) {
         silent_ = true;
@@ -198,9 +206,11 @@ std::shared_ptr<Tunemix_MP3Stream> Tunemix_MP3Stream::Open(const std::string& ur
   mp3->destFormat = FormatBank(dest);
 
   if (!mp3->InitConversionVerbose()) return nullptr;
-  // Every pass starts at the first frame of sound: tags and the encoder's information frame
-  // are passed over at once, not converted block by block into nothing or a frame of silence.
+  // Every pass starts at the first frame of sound and ends before the tags at the end: tags and
+  // the encoder's information frame are passed over at once, not converted block by block into
+  // nothing or a frame of silence.
   mp3->dataStart = Mp3AudioStart(*mp3->stream);
+  mp3->dataEnd = Mp3AudioEnd(*mp3->stream, mp3->dataStart);
   mp3->stream->Seek(mp3->dataStart);
   return mp3;
 }

@@ -28,6 +28,10 @@ class Tunemix_ACM : public Tunemix_Stream {
   int readPointer = 0;                  // next byte to hand out in destBuffer
   int blockSize = 128;                  // file bytes per conversion
   long dataStart = 0;                   // file offset where every pass starts
+  // File offset where every pass ends: before the tags at the file's end, and after the first
+  // pass where the last conversion with sound ended, so that later passes do not read what
+  // follows the sound (junk, a tag of a kind not known) again; -1 the file's end.
+  long dataEnd = -1;
 
   // Of a pass's file bytes, how many may give no sound before the file counts as silent.
   static constexpr long long MostSourceBytesWithoutSound = 1 << 20;
@@ -38,7 +42,7 @@ class Tunemix_ACM : public Tunemix_Stream {
   // with its result. 1 on success, 0 when the layer refuses a step; raises "Unable to open
   // MP3" when the file cannot be opened.
   int InitConversionVerbose();
-  // Converts block after block as needed. At the file's end it starts again at dataStart,
+  // Converts block after block as needed. At dataEnd (or the file's end) it starts again at dataStart,
   // and the length becomes the bytes of the pass just ended. The file bytes converted in one
   // call are bounded; what they do not cover is silence, and the next call goes on from there.
   // A file that gives no sound in a whole pass, or in its first megabyte or so, gives only
@@ -50,6 +54,8 @@ class Tunemix_ACM : public Tunemix_Stream {
  private:
   long long passBytes_ = 0;        // sound converted in the current pass of the file
   long long passSourceBytes_ = 0;  // file bytes converted in the current pass
+  long long soundSourceBytes_ = 0; // of those, up to the end of the last conversion with sound
+  bool endFound_ = false;          // a first pass is over: dataEnd holds where its sound ended
   bool silent_ = false;
 };
 

@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "music/mixer_loop_passes.h"
-#include "music/mixer_simd.h"
+#include "music/mixer_positions.h"
+#include "music/mixer_kernels.h"
 
 namespace {
 
@@ -46,10 +46,12 @@ double NextByAddition(Voice& v) {
 
 // Plays limit frames of the voice both ways; false (with a message) at the first difference.
 bool PlaysAlike(LoopPassCache& cache, Voice& v, int limit, std::string& why) {
-  std::vector<double> scratch(limit + 8);
+  std::vector<double> scratch(limit + MixPadding);
   int done = 0;
   while (done < limit) {
-    const PositionRun run = NextLoopPositions(cache, v.playback, v.loop, v.position, v.step, limit - done, scratch.data());
+    PositionRun run;
+    run.count = NextLoopPositions(cache, v.playback, v.loop, v.position, v.step, limit - done, scratch.data(),
+                                  run.from, run.move);
     if (run.count <= 0) {
       why = "no run";
       return false;

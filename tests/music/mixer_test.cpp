@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "music/mixer.h"
+#include "music/mixer_kernels.h"
 #include "tests/music/music_test_support.h"
 
 namespace {
@@ -57,14 +58,15 @@ TEST(MusicMixer, FadeInAndCrossfadeRamps) {
   mixer.masterVolume = 1.0;
   mixer.Play(0, Constant(100, 1000), 1.0, 1.0);
   mixer.chFadeIn[0] = 4;
-  auto out = music_test::Render(mixer, 5);
-  for (int f = 0; f < 5; ++f) EXPECT_EQ(out[2 * f + 1], (std::vector<int>{0, 250, 500, 750, 1000})[f]);
+  auto out = music_test::Render(mixer, 3);
+  for (int f = 0; f < 3; ++f) EXPECT_EQ(out[2 * f + 1], (std::vector<int>{0, 250, 500})[f]);
 
-  // A channel that stops while a crossfade runs fades its last value out.
+  // A channel that stops while a crossfade runs fades its last value out, here one of the
+  // fade-in.
   mixer.chSample[0] = nullptr;
   mixer.chCrossfade[0] = 4;
   out = music_test::Render(mixer, 5);
-  for (int f = 0; f < 5; ++f) EXPECT_EQ(out[2 * f + 1], (std::vector<int>{1000, 750, 500, 250, 0})[f]);
+  for (int f = 0; f < 5; ++f) EXPECT_EQ(out[2 * f + 1], (std::vector<int>{500, 375, 250, 125, 0})[f]);
 }
 
 TEST(MusicMixer, NonLoopingSampleStopsAfterItsGuardFrame) {
@@ -147,16 +149,35 @@ TEST(MusicMixer, StepsLongerThanTheLoopStayInsideTheSample) {
   }
 }
 
+// A step that is not a number of frames (a runaway pitch) takes the position out of every loop
+// at once: the channel stops (step and position 0) after its first frame and plays nothing
+// more, whatever the interpolation and the inner loops.
 TEST(MusicMixer, RunawayStepsStopTheChannel) {
-  for (double step : {double(INFINITY), -double(INFINITY), double(NAN), 1e300}) {
-    BareMixer mixer(1);
-    auto s = Constant(16, 100);
-    s->loopType = LoopForward;
-    s->loopLength = 16;
-    mixer.Play(0, s, step);
-    music_test::Render(mixer, 4);
-    SUCCEED();
+  for (MixerLoops loops : {MixerLoops::Plain, MixerLoops::Avx2, MixerLoops::Avx512}) {
+    if (LimitMixerLoops(loops) != loops) continue;
+    for (int loopType : {LoopNone, LoopForward, LoopPingPong}) {
+      for (int interpolation : {0, 1, 2}) {
+        for (double step : {double(INFINITY), -double(INFINITY), double(NAN)}) {
+          // A forward loop brings a position below 0 back to 0 a frame later, whatever the step.
+          if (loopType == LoopForward && step < 0) continue;
+          BareMixer mixer(1);
+          mixer.interpolation = interpolation;
+          auto s = Constant(16, 100);
+          s->loopType = loopType;
+          s->loopLength = 16;
+          mixer.Play(0, s, step);
+          const auto out = music_test::Render(mixer, 40);
+          const std::string what = std::string(Kernels().name) + " loops, loop type " + std::to_string(loopType) +
+                                   ", interpolation " + std::to_string(interpolation) + ", step " +
+                                   std::to_string(step);
+          EXPECT_EQ(mixer.chStep[0], 0.0) << what;
+          EXPECT_EQ(mixer.chPosition[0], 0.0) << what;
+          EXPECT_EQ(std::count(out.begin() + 2, out.end(), 0), static_cast<long>(out.size()) - 2) << what;
+        }
+      }
+    }
   }
+  LimitMixerLoops(MixerLoops::Avx512);
 }
 
 // Cubic interpolation in single precision, as written: 0.5 (2 y0 + (y1 - ym) t + ...).

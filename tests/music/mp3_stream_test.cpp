@@ -175,6 +175,93 @@ TEST(Mp3Stream, TagsAndTheInformationFrameArePassedOverAtEveryLoop) {
   EXPECT_NEAR(ToneFrequency(samples, 44100, 0, 2), 440, 3);
 }
 
+// An APE tag of about `bytes` bytes (header, one item, footer).
+std::vector<uint8_t> ApeTag(size_t bytes) {
+  auto block = [](uint32_t size, uint32_t flags) {
+    std::vector<uint8_t> b = {'A', 'P', 'E', 'T', 'A', 'G', 'E', 'X'};
+    for (uint32_t v : {2000u, size, 1u, flags}) stream_files::PutU32(b, v);
+    b.resize(32, 0);
+    return b;
+  };
+  std::vector<uint8_t> item;
+  stream_files::PutU32(item, static_cast<uint32_t>(bytes));
+  stream_files::PutU32(item, 0);
+  stream_files::PutTag(item, std::string("Cover Art (Front)") + '\0');
+  for (size_t i = 0; i < bytes; ++i) item.push_back(static_cast<uint8_t>(i % 5 == 0 ? 0xFF : i % 253));
+  const uint32_t size = static_cast<uint32_t>(item.size() + 32);
+  std::vector<uint8_t> tag = block(size, 0xA0000000u);
+  tag.insert(tag.end(), item.begin(), item.end());
+  const std::vector<uint8_t> footer = block(size, 0x80000000u);
+  tag.insert(tag.end(), footer.begin(), footer.end());
+  return tag;
+}
+
+// What follows the last frame is read once at most, not at every loop: a tag at the file's end
+// (an APE tag with a picture, then an ID3v1 tag) is passed over from the first loop on, and junk
+// of a kind not known from the second. Each loop joins the next without a pause.
+TEST(Mp3Stream, WhatFollowsTheSoundCostsNoPauseAtTheLoop) {
+  TempFolder folder;
+  const std::vector<uint8_t> tone = stream_files::ToneMp3(440, 44100, 22050, 2);
+  std::vector<uint8_t> tagged = tone, junk = tone;
+  const std::vector<uint8_t> ape = ApeTag(300000);
+  tagged.insert(tagged.end(), ape.begin(), ape.end());
+  std::vector<uint8_t> id3v1 = {'T', 'A', 'G'};
+  id3v1.resize(128, 0x20);
+  tagged.insert(tagged.end(), id3v1.begin(), id3v1.end());
+  for (size_t i = 0; i < 300000; ++i) junk.push_back(static_cast<uint8_t>(i * 13 % 251));
+  for (const auto& [name, file] : {std::pair{"tagged.mp3", tagged}, std::pair{"junk.mp3", junk}}) {
+    testing::internal::CaptureStdout();
+    auto mp3 = OpenMp3(folder.Write(name, file));
+    testing::internal::GetCapturedStdout();
+    ASSERT_NE(mp3, nullptr);
+    std::vector<uint8_t> played;
+    size_t secondPass = 0;  // frames played before the refill that ends the first pass
+    for (int refill = 0; refill < 200; ++refill) {
+      std::vector<uint8_t> bytes = Fill(*mp3, 2940);
+      if (secondPass == 0 && mp3->length > 0) secondPass = played.size() / 4;
+      played.insert(played.end(), bytes.begin(), bytes.end());
+    }
+    ASSERT_GT(secondPass, 0u) << name;
+    const std::vector<int16_t> samples = Samples(played);
+    const size_t from = std::string(name) == "tagged.mp3" ? 2048 : secondPass;
+    const size_t quiet = stream_test::LongestQuietRun(samples, from);
+    std::printf("%s: longest pause %.1f ms\n", name, quiet * 1000.0 / 44100);
+    EXPECT_LT(quiet, 1152u) << name;
+    EXPECT_GT(played.size() / 4, secondPass + 3 * static_cast<size_t>(mp3->length) / 4) << name;
+  }
+}
+
+// A hostile end: a tag that claims more bytes than the file has, after junk full of frame headers.
+// Each refill still reads a bounded share of the file, and the tone plays.
+TEST(Mp3Stream, ATrailerOfFalseTagsAndFrameHeadersCostsBoundedReads) {
+  TempFolder folder;
+  std::vector<uint8_t> file = stream_files::ToneMp3(440, 44100, 22050, 2);
+  for (int i = 0; i < 100000; ++i) {
+    const uint8_t header[4] = {0xFF, 0xFB, static_cast<uint8_t>(0x10 * (i % 15)), static_cast<uint8_t>(i)};
+    file.insert(file.end(), header, header + 4);
+  }
+  std::vector<uint8_t> ape = ApeTag(10);
+  for (int k = 12; k < 16; ++k) ape[ape.size() - 32 + k] = 0xFF;  // the footer claims 4 GB
+  file.insert(file.end(), ape.begin(), ape.end());
+  testing::internal::CaptureStdout();
+  auto mp3 = OpenMp3(folder.Write("hostile.mp3", file));
+  testing::internal::GetCapturedStdout();
+  ASSERT_NE(mp3, nullptr);
+  EXPECT_EQ(mp3->dataEnd, static_cast<long>(file.size()));
+  std::vector<uint8_t> played;
+  for (int refill = 0; refill < 300; ++refill) {
+    const long before = mp3->stream->Position();
+    std::vector<uint8_t> bytes = Fill(*mp3, 2940);
+    const long after = mp3->stream->Position();
+    if (after >= before) {
+      ASSERT_LE(after - before, 2940 / 2 + Tunemix_ACM::SourceBytesPerFillBeyondSound) << refill;
+    }
+    played.insert(played.end(), bytes.begin(), bytes.end());
+  }
+  played.resize(22050 * 4);  // the tone, before what the junk decodes to
+  EXPECT_NEAR(ToneFrequency(Samples(played), 44100, 0, 2), 440, 5);
+}
+
 TEST(Mp3Stream, AFileOfNoiseCostsABoundedReadPerRefillAndThenPlaysNothing) {
   TempFolder folder;
   std::vector<uint8_t> noise(16 << 20);

@@ -1,12 +1,11 @@
-// The positions of a short forward loop from the passes kept, added up where none serves.
-#include "music/mixer_loop_passes.h"
+// The positions of a channel's frames: stretches side by side, and the kept passes of short
+// forward loops.
+#include "music/mixer_positions.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <iterator>
-
-#include "music/mixer_simd.h"
 
 using namespace mixer_detail;
 
@@ -15,7 +14,7 @@ namespace {
 constexpr int LongestPass = 1024;       // positions of one pass kept at most
 constexpr size_t KeptPositions = 8192;  // of all passes of a step together (64 KB)
 constexpr size_t KeptPasses = 64;       // fits the notes in StepPasses::lastServed
-constexpr int Spare = 8;                // SteadyPositionsAvx2 writes up to seven past its limit
+constexpr int Spare = MixPadding;       // the grid writes whole vectors past its limit
 
 // The bottom of p's binade: p with its fraction bits cleared.
 double BinadeBottom(double p) {
@@ -111,26 +110,67 @@ int KeepPass(StepPasses& kept, const SampleView& s, double entry, double step) {
   if (kept.positions.size() < first + LongestPass + Spare) kept.positions.resize(first + LongestPass + Spare);
   double* t = kept.positions.data() + first;
   double after = entry;
-  const int count = SteadyPositionsAvx2(after, step, 0.0, s.loopEnd, LongestPass, t);
+  const int count = SteadyPositions(after, step, 0.0, s.loopEnd, LongestPass, t);
   if (!(after > s.loopEnd)) {
     kept.tooLong = true;
     return -1;
   }
   // Every difference here is exact: each lies between numbers within a factor of two.
   double lowest = s.loopEnd - after, highest = std::nextafter(s.loopEnd - t[count - 1], INFINITY);
-  BinadeRoomAvx2(t + 1, count - 1, lowest, highest);
+  Kernels().binadeRoom(t + 1, count - 1, lowest, highest);
   kept.passes.push_back(LoopPass{entry, lowest, highest, static_cast<int>(first), count});
   return static_cast<int>(kept.passes.size()) - 1;
 }
 
 }  // namespace
 
-bool LoopPassesServe(const SampleView& s, double step) {
-  return s.loopLength >= 4 && s.loopEnd <= s.length && step > 0.0 && step <= 0.5 * s.loopLength;
+// Repeated additions computed side by side where the rounding allows: within one binade
+// [2^e, 2^(e+1)) every double is a multiple of the same unit, so adding the step rounds it to
+// that unit whatever the position: the k-th position after p is then
+// p + k * gridStep exactly, and the positions can be computed side by side. When the step lies
+// exactly halfway between two multiples of the unit, the sum rounds to the even multiple: from
+// an even position on, every addition then adds the same; from an odd one the next addition is
+// made alone. A short stretch (near the bottom of the sample, or of the loop's end) costs less
+// added up one by one, which the processor overlaps with the mixing of the frames before.
+int SteadyPositions(double& position, double step, double low, double high, int limit, double* out) {
+  const MixerKernels& kernels = Kernels();
+  double p = position;
+  int n = 0;
+  const double framesPerUnit = 1.0 / std::fabs(step);
+  while (n < limit && p >= low && p <= high) {
+    // The binade's bottom keeps only the exponent bits of p; its unit is 2^-52 of that.
+    const uint64_t bits = std::bit_cast<uint64_t>(p);
+    const double binade = BinadeBottom(p);
+    const double room = step > 0 ? std::min(2.0 * binade, high) - p : p - std::max(binade, low);
+    if (room * framesPerUnit < kernels.shortStretch) {
+      for (int j = 0; j < 8 && n < limit && p >= low && p <= high; ++j) {
+        out[n++] = p;
+        p += step;
+      }
+      continue;
+    }
+    const double unit = binade * 0x1p-52;
+    const double gridStep = (p + step) - p;
+    if (std::fabs(step - gridStep) == 0.5 * unit && (bits & 1) != 0) {
+      out[n++] = p;
+      p += step;
+      continue;
+    }
+    // Going down, a unit above the bottom, so that the exact sum never falls below it.
+    const double bottom = step > 0 ? low : std::max(low, binade + unit);
+    const double top = step > 0 ? 2.0 * binade : INFINITY;
+    const int same = kernels.gridPositions(p, gridStep, bottom, high, top, limit - n, out + n);
+    n += same;
+    p = (p + (same - 1) * gridStep) + step;
+  }
+  position = p;
+  return n;
 }
 
-PositionRun NextLoopPositions(LoopPassCache& cache, PassPlayback& playback, const SampleView& s, double& position,
-                              double step, int limit, double* scratch) {
+int NextLoopPositions(LoopPassCache& cache, PassPlayback& playback, const SampleView& s, double& position, double step,
+                      int limit, double* scratch, const double*& from, double& move) {
+  from = scratch;
+  move = 0.0;
   const int which = PassesFor(cache, playback, s, step);
   StepPasses& kept = cache.kept[which];
   const double end = s.loopEnd;
@@ -144,7 +184,7 @@ PositionRun NextLoopPositions(LoopPassCache& cache, PassPlayback& playback, cons
   if (playback.pass < 0 && p > end) {
     // The wrap, as a frame makes it.
     const double entry = p - s.loopLength;
-    if (!(entry >= 0.0 && entry <= end)) return PositionRun{scratch, 0.0, 0, false};
+    if (!(entry >= 0.0 && entry <= end)) return 0;
     p = entry;
     int8_t& lastServed = LastServedNear(kept, entry);
     int k = ServingPass(kept, entry, lastServed);
@@ -164,7 +204,8 @@ PositionRun NextLoopPositions(LoopPassCache& cache, PassPlayback& playback, cons
     const LoopPass& pass = kept.passes[playback.pass];
     const double* t = kept.positions.data() + pass.first;
     const int take = std::min(pass.count - playback.next, limit);
-    const PositionRun run{t + playback.next, playback.move, take, true};
+    from = t + playback.next;
+    move = playback.move;
     playback.next += take;
     if (playback.next < pass.count) {
       position = playback.resumeAt = t[playback.next] + playback.move;
@@ -172,10 +213,11 @@ PositionRun NextLoopPositions(LoopPassCache& cache, PassPlayback& playback, cons
       position = (t[pass.count - 1] + playback.move) + step;
       playback.pass = -1;
     }
-    return run;
+    return take;
   }
-  if (!(p >= 0.0 && p <= end)) return PositionRun{scratch, 0.0, 0, false};
-  const int count = SteadyPositionsAvx2(p, step, 0.0, end, limit, scratch);
+  if (!(p >= 0.0 && p <= end)) return 0;
+  const int count = SteadyPositions(p, step, 0.0, end, limit, scratch);
   position = p;
-  return PositionRun{scratch, 0.0, count, false};
+  return count;
 }
+

@@ -1,6 +1,7 @@
-// Finding the first frame of sound in an MPEG audio file: ID3v2 tags are skipped by the size
-// in their header, an encoder's information frame by its frame length.
-#include "music/mp3_audio_start.h"
+// Finding where the sound of an MPEG audio file lies: ID3v2 tags at the start are skipped by the
+// size in their header, an encoder's information frame by its frame length, the tags at the end
+// by the size their last bytes give.
+#include "music/mp3_audio_bounds.h"
 
 #include <cstdint>
 #include <cstring>
@@ -57,7 +58,42 @@ int64_t InfoFrameLength(Stream& file, int64_t at) {
   return (mpeg1 ? 144000 : 72000) * static_cast<int64_t>(kbps) / rate + (padding ? 1 : 0);
 }
 
+uint32_t Little32(const uint8_t* b) { return b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24; }
+
+// The whole size of a tag that ends at `end` (ID3v1, APE with or without its header, ID3v2 with
+// a footer), or 0 when none ends there.
+int64_t TrailingTagSize(Stream& file, int64_t end) {
+  uint8_t b[32];
+  if (end >= 32 && ReadAt(file, end - 32, b, sizeof b) && std::memcmp(b, "APETAGEX", 8) == 0) {
+    // The size counts the items and the footer; a header of 32 bytes may stand before them.
+    const bool header = (b[20 + 3] & 0x80) != 0;
+    return static_cast<int64_t>(Little32(b + 12)) + (header ? 32 : 0);
+  }
+  if (end >= 10 && ReadAt(file, end - 10, b, 10) && std::memcmp(b, "3DI", 3) == 0) {
+    int64_t size = 0;
+    for (int i = 6; i < 10; ++i) {
+      if (b[i] & 0x80) return 0;
+      size = size << 7 | b[i];
+    }
+    return 20 + size;
+  }
+  if (end >= 128 && ReadAt(file, end - 128, b, 3) && std::memcmp(b, "TAG", 3) == 0) return 128;
+  return 0;
+}
+
 }  // namespace
+
+long Mp3AudioEnd(Stream& file, long start) {
+  int64_t end = file.Size();
+  if (end < 0) return -1;
+  for (int tags = 0; tags < MostTags; ++tags) {
+    const int64_t tag = TrailingTagSize(file, end);
+    // A tag that claims more than lies after the start is no tag.
+    if (tag == 0 || tag > end - start) break;
+    end -= tag;
+  }
+  return static_cast<long>(end);
+}
 
 long Mp3AudioStart(Stream& file) {
   const int64_t size = file.Size();
