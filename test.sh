@@ -1,18 +1,38 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite twice: once in a normal
-# build, once with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer; the fuzz
-# targets run for a bounded time in between.
+# Installs what is missing, builds, and runs the whole test suite: every test once in a clang
+# build with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer, which also builds the
+# fuzz targets (run for a bounded time first), and the tests that run in-process once more in a
+# normal build. The suites that start the real programs and mostly wait on their game timers
+# (labelled "process", tests/CMakeLists.txt) run in the sanitizer build only. Each stage prints
+# its time when it ends.
 set -euo pipefail
 cd "$(dirname "$0")"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-jobs=$(nproc)
+source scripts/trees.sh
+# What the tests may take at a time (tests/CMakeLists.txt): a core each for the tests that keep
+# one busy, and twice as many places as there are cores for those that mostly wait on the
+# programs they run.
+cores=$(nproc)
+resources=$(mktemp)
+trap 'rm -f "$resources"' EXIT
+printf '{"version": {"major": 1, "minor": 0}, "local": [{"cores": [{"id": "0", "slots": %d}], "waits": [{"id": "0", "slots": %d}]}]}\n' \
+  "$cores" $((2 * cores)) > "$resources"
+run_tests() { ctest --resource-spec-file "$resources" --parallel $((3 * cores)) --output-on-failure "$@"; }
 
-scripts/setup.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-(cd build && ctest --output-on-failure --parallel "$jobs" --timeout 300)
+# stage <name> <command...>: runs the command and prints how long it took.
+stage() {
+  local name=$1 start=$SECONDS
+  shift
+  "$@"
+  echo "Stage \"$name\" took $((SECONDS - start)) s (load average $(cut -d' ' -f1-3 /proc/loadavg))."
+}
 
-scripts/fuzz.sh
+stage "packages" scripts/setup.sh --packages
+stage "normal build" scripts/setup.sh build "${normal_tree_settings[@]}"
+stage "ctest, normal build" run_tests --test-dir build --label-exclude '^process$' --timeout 300
 
-scripts/setup.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DQXR_SANITIZE=ON -DQXR_BENCHMARKS=OFF
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-   LSAN_OPTIONS=suppressions="$PWD/../tests/lsan.supp" \
-   ctest --output-on-failure --parallel "$jobs" --timeout 600)
+stage "sanitizer build" scripts/setup.sh build-asan "${sanitizer_tree_settings[@]}"
+stage "fuzzers" scripts/fuzz.sh
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp"
+stage "ctest, sanitizer build" run_tests --test-dir build-asan --timeout 600
