@@ -19,12 +19,16 @@ printf '{"version": {"major": 1, "minor": 0}, "local": [{"cores": [{"id": "0", "
   "$cores" $((2 * cores)) > "$resources"
 run_tests() { ctest --resource-spec-file "$resources" --parallel $((3 * cores)) --output-on-failure "$@"; }
 
+# The processor time of this script's finished commands, in seconds.
+cpu_seconds() { awk -v tick="$(getconf CLK_TCK)" '{ printf "%d", ($16 + $17) / tick }' /proc/$$/stat; }
 # stage <name> <command...>: runs the command and prints how long it took.
 stage() {
-  local name=$1 start=$SECONDS
+  local name=$1 start=$SECONDS cpu
+  cpu=$(cpu_seconds)
   shift
   "$@"
-  echo "Stage \"$name\" took $((SECONDS - start)) s (load average $(cut -d' ' -f1-3 /proc/loadavg))."
+  echo "Stage \"$name\" took $((SECONDS - start)) s, $(($(cpu_seconds) - cpu)) s of processor time" \
+    "(load average $(cut -d' ' -f1-3 /proc/loadavg))."
 }
 
 stage "packages" scripts/setup.sh --packages
