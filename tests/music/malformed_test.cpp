@@ -183,6 +183,7 @@ TEST(MusicMalformedXm, HeaderCountsBeyondTheTablesAreRefused) {
   xm.channels = 32;
   xm.patterns.clear();
   xm.Cell(0, 0, 31) = {49, 1, 0, 0, 0};
+  xm.patterns[0].rows = 256;
   ExpectPlaysSafely(music_test::LoadXm(xm.Build()));
 }
 
