@@ -23,12 +23,13 @@ run_tests() { ctest --resource-spec-file "$resources" --parallel $((3 * cores)) 
 cpu_seconds() { awk -v tick="$(getconf CLK_TCK)" '{ printf "%d", ($16 + $17) / tick }' /proc/$$/stat; }
 # stage <name> <command...>: runs the command and prints how long it took.
 stage() {
-  local name=$1 start=$SECONDS cpu
+  local name=$1 start=$SECONDS cpu status=0
   cpu=$(cpu_seconds)
   shift
-  "$@"
+  "$@" || status=$?
   echo "Stage \"$name\" took $((SECONDS - start)) s, $(($(cpu_seconds) - cpu)) s of processor time" \
     "(load average $(cut -d' ' -f1-3 /proc/loadavg))."
+  return "$status"
 }
 
 stage "packages" scripts/setup.sh --packages

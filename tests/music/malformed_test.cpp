@@ -183,6 +183,8 @@ TEST(MusicMalformedXm, HeaderCountsBeyondTheTablesAreRefused) {
   xm.channels = 32;
   xm.patterns.clear();
   xm.Cell(0, 0, 31) = {49, 1, 0, 0, 0};
+  ExpectPlaysSafely(music_test::LoadXm(xm.Build()));
+  xm = XmWithInstrument();
   xm.patterns[0].rows = 256;
   ExpectPlaysSafely(music_test::LoadXm(xm.Build()));
 }
