@@ -82,6 +82,9 @@ bool WriteRegistration(const fs::path& path, const std::vector<WrittenFile>& fil
     out << "    {" << Quoted(r.name) << ", " << Symbol(r.file) << ", " << files[r.file].size << "u},\n";
   out << "};\n\n}  // namespace\n\n";
   out << "void RegisterEmbeddedFiles() {\n  for (const EmbeddedEntry& e : Entries) RegisterEmbeddedFile(e.name, e.data, e.size);\n}\n\n";
+  out << "const std::vector<std::string>& EmbeddedFileNames() {\n  static const std::vector<std::string> names = [] {\n"
+         "    std::vector<std::string> all;\n    for (const EmbeddedEntry& e : Entries) all.push_back(e.name);\n"
+         "    return all;\n  }();\n  return names;\n}\n\n";
   out << "const std::vector<std::string>& EmbeddedSkinNames() {\n  static const std::vector<std::string> names = {\n";
   for (const std::string& skin : skins) out << "      " << Quoted(skin) << ",\n";
   out << "  };\n  return names;\n}\n";

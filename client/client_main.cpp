@@ -35,6 +35,12 @@ constexpr const char* WindowTitle = "QXR ONLINE v 2.13";
 void OpenWindow() {
   AppTitle(WindowTitle);
   if (!Graphics(640, 480, 0, 60)) RaiseError("Unable to open a 640 x 480 screen");
+  // Where no display can be reached SDL falls back on a driver that shows nothing: the questions
+  // would wait for ever in a window nobody sees. A run without a window is asked for by name.
+  if (Headless() && !HeadlessAskedFor()) {
+    RaiseError("No display to open the game's window on (DISPLAY is not set). To run the client without one, "
+               "set SDL_VIDEODRIVER=dummy and give it a script of input in QXR_INPUT_SCRIPT (see README.md).");
+  }
   AutoMidHandle(false);
   SetWindowIcon(0);
 }

@@ -85,6 +85,17 @@ std::string FileArgument(const ScriptEvent& event) {
   return path;
 }
 
+// Saves the screen as path whole: written under another name, then renamed, so that a test
+// waiting for the file never reads half a picture. The time it took is not held against the pace.
+bool SaveWholeShot(const std::string& path) {
+  const std::string part = path + ".part.png";
+  const auto start = std::chrono::steady_clock::now();
+  std::error_code failed;
+  const bool saved = SaveScreenshot(part) && (std::filesystem::rename(part, path, failed), !failed);
+  ExcuseFromPacing(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  return saved;
+}
+
 void Run(const ScriptEvent& event) {
   std::istringstream args(event.rest);
   if (event.verb == "key" || event.verb == "down" || event.verb == "up") {
@@ -103,10 +114,7 @@ void Run(const ScriptEvent& event) {
     if (args >> click && click == "click") InjectMouseClick(1);
   } else if (event.verb == "shot") {
     const std::string path = FileArgument(event);
-    const auto start = std::chrono::steady_clock::now();
-    const bool saved = SaveScreenshot(path);
-    ExcuseFromPacing(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    if (!saved) std::fprintf(stderr, "input script: cannot save %s\n", path.c_str());
+    if (!SaveWholeShot(path)) std::fprintf(stderr, "input script: cannot save %s\n", path.c_str());
   } else if (event.verb == "wait") {
     const std::string path = FileArgument(event);
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
@@ -122,7 +130,7 @@ void Run(const ScriptEvent& event) {
 }
 
 // Whether the file of an "until" exists (or the time is up); while it does not, saves the
-// screen to the shot now and then, whole: written under another name, then renamed.
+// screen to the shot now and then, whole.
 bool UntilReached(const ScriptEvent& event) {
   std::istringstream args(event.rest);
   std::string file, shot;
@@ -134,13 +142,7 @@ bool UntilReached(const ScriptEvent& event) {
     UntilFlips = 0;
     return true;
   }
-  if (!shot.empty() && UntilFlips % 15 == 0) {
-    const std::string part = shot + ".part.png";
-    const auto start = std::chrono::steady_clock::now();
-    std::error_code ignored;
-    if (SaveScreenshot(part)) std::filesystem::rename(part, shot, ignored);
-    ExcuseFromPacing(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
+  if (!shot.empty() && UntilFlips % 15 == 0) SaveWholeShot(shot);
   ++UntilFlips;
   return false;
 }

@@ -29,3 +29,4 @@ class RuntimeError : public std::runtime_error {
 void AtProgramExit(std::function<void()> fn);
 [[noreturn]] void EndProgram(int code);
 bool Headless();                             // no real display (SDL dummy driver or no DISPLAY)
+bool HeadlessAskedFor();                     // SDL_VIDEODRIVER names a driver that shows nothing

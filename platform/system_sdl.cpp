@@ -86,6 +86,8 @@ void EndProgram(int code) {
   std::exit(code);  // runs the exit hooks through atexit
 }
 
+bool HeadlessAskedFor() { return IsHeadlessDriver(std::getenv("SDL_VIDEODRIVER")); }
+
 bool Headless() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return IsHeadlessDriver(SDL_GetCurrentVideoDriver());
   if (IsHeadlessDriver(std::getenv("SDL_VIDEODRIVER"))) return true;

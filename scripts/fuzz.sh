@@ -1,22 +1,24 @@
 #!/usr/bin/env bash
 # Builds the MOD and XM loader fuzzers, the WAV, OGG and MP3 stream fuzzers and the fuzzers of
 # online play (the host step of a hosting client and of the dedicated server, the client
-# dispatcher) with clang (AddressSanitizer and UBSan on), seeds a corpus with generated files and
-# the real modules the mixer benchmark renders (the MOD files of freedroid-data and the XM file
-# of ceferino-data, where installed), and runs each fuzzer for a bounded time. Exits non-zero on a finding; the
-# crashing input is kept in build-fuzz/findings/.
+# dispatcher) in the sanitizer build tree, which clang builds with AddressSanitizer and UBSan
+# and with the coverage the fuzzers need (./test.sh builds and tests the same tree); seeds a
+# corpus with generated files and the real modules the mixer benchmark renders (the MOD files of
+# freedroid-data and the XM file of ceferino-data, where installed), and runs each fuzzer for a
+# bounded time. Exits non-zero on a finding; the crashing input is kept in <tree>/findings/.
 # Usage: scripts/fuzz.sh [seconds per fuzzer, default 20]
+#        QXR_FUZZ_TREE=<folder> scripts/fuzz.sh ...   (another tree than build-asan, made alike)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
-build=build-fuzz
+build=${QXR_FUZZ_TREE:-build-asan}
+source scripts/trees.sh
 
-if [ ! -f "$build/build.ninja" ]; then
-  CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQXR_FUZZ=ON -DQXR_SANITIZE=ON -DQXR_BENCHMARKS=OFF
+if ! grep -q "^QXR_FUZZ:BOOL=ON" "$build/CMakeCache.txt" 2>/dev/null; then
+  cmake -S . -B "$build" -G Ninja "${sanitizer_tree_settings[@]}"
 fi
-cmake --build "$build" --target fuzz_mod fuzz_xm fuzz_seed_corpus fuzz_wav fuzz_ogg fuzz_mp3 fuzz_stream_seeds \
-  fuzz_host_step fuzz_server_step fuzz_client_dispatcher qxrnet
+cmake --build "$build" --parallel "$(nproc)" --target fuzz_mod fuzz_xm fuzz_seed_corpus fuzz_wav fuzz_ogg fuzz_mp3 \
+  fuzz_stream_seeds fuzz_host_step fuzz_server_step fuzz_client_dispatcher qxrnet
 
 seeds="$build/fuzz-seeds"
 mkdir -p "$seeds/mod" "$seeds/xm" "$seeds/wav" "$seeds/ogg" "$seeds/mp3" "$build/findings"

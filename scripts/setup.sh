@@ -1,17 +1,28 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need (only those missing), then configures
-# and builds one build tree: everything, or only the given targets.
-# Usage: scripts/setup.sh --packages                  (the packages only)
-#        scripts/setup.sh [--targets "a b"] <build-dir> [extra cmake arguments...]
+# Installs the Debian packages a build needs (only those missing), then configures and builds one
+# build tree: everything, or only the given targets. With --play only what building and running
+# the programs needs; without it also what the tests, the fuzzers and the benchmarks need.
+# Usage: scripts/setup.sh [--play] --packages                  (the packages only)
+#        scripts/setup.sh [--play] [--targets "a b"] <build-dir> [extra cmake arguments...]
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config clang libclang-rt-14-dev
-          libsdl2-dev libpng-dev zlib1g-dev libogg-dev libvorbis-dev libenet-dev libmpg123-dev libmp3lame-dev
-          libgtest-dev libgmock-dev libbenchmark-dev
-          stress-ng   # the busy machine of scripts/stress-test.sh
-          libxmp-dev libopenmpt-dev)  # the music benchmarks' peers
+# Building and running the programs.
+play_packages=(g++ cmake ninja-build pkg-config
+               libsdl2-dev libpng-dev zlib1g-dev libogg-dev libvorbis-dev libenet-dev libmpg123-dev)
+# The tests, the fuzzers and the benchmarks besides.
+test_packages=(clang libclang-rt-14-dev   # the sanitizer build, which also builds the fuzz targets
+               libgtest-dev libgmock-dev libbenchmark-dev
+               libmp3lame-dev             # MP3 files for the stream tests, the fuzzers' seeds and the benchmarks
+               stress-ng                  # the busy machine of scripts/stress-test.sh
+               libxmp-dev libopenmpt-dev) # the music benchmarks' peers
 # Real MOD and XM files for the mixer benchmark (installed without the games they belong to).
 corpus=(freedroid-data ceferino-data bomberclone-data njam-data tecnoballz-data)
+
+play=0
+if [ "${1:-}" = "--play" ]; then
+  play=1
+  shift
+fi
 sudo_cmd=""
 [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
 updated=0
@@ -33,8 +44,12 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${options[@]}" "${missing[@]}"
   fi
 }
-install_missing -- "${packages[@]}"
-install_missing --no-install-recommends -- "${corpus[@]}"
+if [ "$play" -eq 1 ]; then
+  install_missing --no-install-recommends -- "${play_packages[@]}"
+else
+  install_missing -- "${play_packages[@]}" "${test_packages[@]}"
+  install_missing --no-install-recommends -- "${corpus[@]}"
+fi
 if [ "${1:-}" = "--packages" ]; then
   exit 0
 fi
@@ -46,9 +61,9 @@ if [ "${1:-}" = "--targets" ]; then
 fi
 build_dir=$1
 shift
-if [ ! -f "$build_dir/build.ninja" ]; then
-  cmake -S . -B "$build_dir" -G Ninja "$@"
-fi
+# Configured every time: the settings given win over those of an earlier run (a tree play.sh made
+# without the tests gets them back for test.sh).
+cmake -S . -B "$build_dir" -G Ninja "$@"
 if [ ${#targets[@]} -gt 0 ]; then
   cmake --build "$build_dir" --parallel "$(nproc)" --target "${targets[@]}"
 else

@@ -15,8 +15,11 @@
 #include "assets/viewer/world_maps.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: qxr-contentview <out-dir> [world:room ...]\n");
+  // An option is taken for no folder: "--help" asks how to use the viewer, not for a folder of that name.
+  if (argc < 2 || argv[1][0] == '\0' || argv[1][0] == '-') {
+    std::fprintf(stderr, "usage: qxr-contentview <out-dir> [world:room ...]\n"
+                         "writes a contact sheet of every picture, the heroes and a map of each world into\n"
+                         "<out-dir>, and each room asked for (for example maps:32) at full size\n");
     return 2;
   }
   std::filesystem::path out = argv[1];

@@ -68,9 +68,22 @@ TEST_F(EmbeddingTest, FiftyDistinctSkinsInTheirFolderOpenByName) {
 }
 
 TEST_F(EmbeddingTest, TheTableHoldsNinetyNineFilesAndNothingOutsideItOpens) {
-  size_t count = WorldFileNames().size() + SoundNames.size() + EmbeddedSkinNames().size() + 1 /* a skin twice */ +
-                 PictureNames.size();
-  EXPECT_EQ(count, 99u);
+  const std::vector<std::string>& table = EmbeddedFileNames();
+  EXPECT_EQ(table.size(), 99u);
+  // The worlds, the sounds, the fifty skins and the pictures, and nothing else; one skin twice.
+  std::set<std::string> expected(PictureNames.begin(), PictureNames.end());
+  expected.insert(SoundNames.begin(), SoundNames.end());
+  for (const std::string& world : WorldFileNames()) expected.insert(world);
+  for (int skin = 1; skin <= 50; ++skin) expected.insert((skin < 10 ? "gorbo/gorbo0" : "gorbo/gorbo") + std::to_string(skin) + ".png");
+  const std::set<std::string> registered(table.begin(), table.end());
+  EXPECT_EQ(registered, expected);
+  std::multiset<std::string> counted(table.begin(), table.end());
+  for (const std::string& name : registered) {
+    if (counted.count(name) > 1) {
+      EXPECT_EQ(name.rfind("gorbo/", 0), 0u) << name << " is registered twice";
+    }
+    EXPECT_TRUE(EmbeddedFileExists(name)) << name;
+  }
   EXPECT_FALSE(EmbeddedFileExists("pictures/nothing.png"));
   EXPECT_FALSE(ReadFile("incbin::gorbo/gorbo51.png"));
 }

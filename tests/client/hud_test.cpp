@@ -79,17 +79,20 @@ TEST(RoundClock, CountsDownToZeroThenShowsNegativeNumbers) {
 }
 
 TEST_F(HudDrawing, DayClockStandsStillInTimedModesAndRunsOtherwise) {
-  Game.dayClock = DayClockStart;
-  Game.gameMode = 12;
   Game.roundTime = 0;
-  DrawHud();
-  EXPECT_EQ(Game.dayClock, DayClockStart);
-  Game.gameMode = 72;
-  DrawHud();
-  EXPECT_EQ(Game.dayClock, DayClockStart);
-  Game.gameMode = 0;
-  DrawHud();
-  EXPECT_EQ(Game.dayClock, DayClockStart + 5);
+  // The timed modes are 10..19 and 70..79.
+  for (int mode : {10, 19, 70, 79}) {
+    Game.dayClock = DayClockStart;
+    Game.gameMode = mode;
+    DrawHud();
+    EXPECT_EQ(Game.dayClock, DayClockStart) << "mode " << mode;
+  }
+  for (int mode : {0, 9, 20, 69, 80}) {
+    Game.dayClock = DayClockStart;
+    Game.gameMode = mode;
+    DrawHud();
+    EXPECT_EQ(Game.dayClock, DayClockStart + 5) << "mode " << mode;
+  }
 }
 
 TEST_F(HudDrawing, AtMostTenLivesIcons) {

@@ -77,22 +77,26 @@ class SoundEffects : public ::testing::Test {
 }  // namespace
 
 TEST_F(SoundEffects, JumpSoundStartsAtMostOncePer60Ms) {
-  JumpSoundTime = MilliSecs() - 1000;
+  // The clock held, so that the gaps are exactly what the test sets.
+  const struct HeldClock {
+    const int now = MilliSecs();
+    HeldClock() { HoldClock(now); }
+    ~HeldClock() { ReleaseClock(); }
+  } clock;
+  JumpSoundTime = clock.now - 1000;
   PlaySfx(JumpSound, 1.0f, 1.0f);
   ASSERT_EQ(SfxChannels.size(), 1u);
 
-  // A second request 30 ms after the first start is dropped.
-  JumpSoundTime -= 30;
+  // A second request 60 ms after the first start is dropped; 61 ms after it, it plays.
+  JumpSoundTime = clock.now - 60;
   PlaySfx(JumpSound, 1.0f, 1.2f);
   EXPECT_EQ(SfxChannels.size(), 1u);
-
-  // 70 ms after the first start it plays.
-  JumpSoundTime -= 40;
+  JumpSoundTime = clock.now - 61;
   PlaySfx(JumpSound, 1.0f, 1.4f);
   EXPECT_EQ(SfxChannels.size(), 2u);
 
   // A start time in the future means the clock wrapped: the sound plays.
-  JumpSoundTime = MilliSecs() + 100000;
+  JumpSoundTime = clock.now + 100000;
   PlaySfx(JumpSound, 1.0f, 1.0f);
   EXPECT_EQ(SfxChannels.size(), 3u);
 }

@@ -168,6 +168,17 @@ TEST(ClientStartup, AMissingNetworkingLibraryEndsTheProgramWithAClearError) {
   EXPECT_NE(run.errors.find("libqxrnet"), std::string::npos) << run.errors;
 }
 
+// Where no window can be shown (no display, no headless driver asked for), SDL would fall back
+// on a driver that shows nothing and the client would wait at its first question unseen.
+TEST(ClientStartup, WithoutADisplayItSaysSoAndEndsInsteadOfAskingUnseen) {
+  ScratchFolder folder;
+  const ClientRun run = RunClient(folder.Path(), "", {}, {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+  ASSERT_FALSE(run.timedOut) << "the client waited where nobody sees it";
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.errors.find("No display"), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("SDL_VIDEODRIVER=dummy"), std::string::npos) << run.errors;
+}
+
 // The version check itself, in this process, against the stand-in service.
 class VersionCheck : public ::testing::Test {
  protected:

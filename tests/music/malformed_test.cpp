@@ -184,6 +184,9 @@ TEST(MusicMalformedXm, HeaderCountsBeyondTheTablesAreRefused) {
   xm.patterns.clear();
   xm.Cell(0, 0, 31) = {49, 1, 0, 0, 0};
   ExpectPlaysSafely(music_test::LoadXm(xm.Build()));
+  xm = XmWithInstrument();
+  xm.patterns[0].rows = 256;
+  ExpectPlaysSafely(music_test::LoadXm(xm.Build()));
 }
 
 TEST(MusicMalformedXm, OrdersNamingMissingPatternsPlayEmptyPatterns) {

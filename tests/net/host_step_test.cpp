@@ -93,11 +93,11 @@ TEST_F(HostStep, APlayerSilentForTwentySecondsStaysAndOneMillisecondMoreIsDroppe
   Seat(3, "Quiet", PickupRoom);
   {
     const HeldClock clock;
-    Slots[3].lastSeen = clock.now - SilenceDropMs;
+    Slots[3].lastSeen = clock.now - 20000;
     HostNetUpdate();
     EXPECT_EQ(Slots[3].name, Name8("Quiet"));
 
-    Slots[3].lastSeen = clock.now - SilenceDropMs - 1;
+    Slots[3].lastSeen = clock.now - 20001;
     HostNetUpdate();
   }
   EXPECT_EQ(Slots[3].name, "");

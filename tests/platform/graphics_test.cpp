@@ -171,6 +171,11 @@ TEST_F(GraphicsTest, CollisionIsPixelExactAndHonoursHandles) {
   SetImageHandle(b, 2, 0);
   EXPECT_TRUE(ImagesCollide(a, 0, 0, 0, b, 3, 0, 0));
   EXPECT_FALSE(ImagesCollide(a, 0, 0, 0, b, 4, 0, 0));
+  // So does the first image's: a handled at (2, 0) drawn at x 2 starts at x 0.
+  SetImageHandle(a, 2, 0);
+  EXPECT_TRUE(ImagesCollide(a, 2, 0, 0, b, 3, 0, 0));
+  EXPECT_FALSE(ImagesCollide(a, 2, 0, 0, b, 4, 0, 0));
+  SetImageHandle(a, 0, 0);
   // Mirroring is ignored.
   SetScale(-1, 1);
   EXPECT_FALSE(ImagesCollide(a, 0, 0, 0, b, 4, 0, 0));

@@ -166,10 +166,12 @@ TEST(Banks, PeekAndPokeStayInside) {
 
   // Outside the bank: reads give 0, writes change nothing, a value may not straddle the end.
   EXPECT_EQ(PeekByte(bank, 4), 0);
+  EXPECT_EQ(PeekByte(bank, 5), 0);
   EXPECT_EQ(PeekByte(bank, -1), 0);
   EXPECT_EQ(PeekShort(bank, 3), 0);
   EXPECT_EQ(PeekInt(bank, 1), 0);
   PokeByte(bank, 4, 1);
+  PokeByte(bank, 5, 1);
   PokeByte(bank, -1, 1);
   PokeShort(bank, 3, 0);
   PokeInt(bank, 2, 0);

@@ -1,33 +1,21 @@
 // The dedicated server's game administrator: who gets the role, who may start a game, hand the
 // role over or end the game, and which modes a game may be started in.
 #include "net/host_rules.h"
-#include "tests/net/host_driver.h"
+#include "tests/server/dedicated_host.h"
 #include "tests/world/test_rooms.h"
-#include "world/dedicated.h"
 #include "world/game_modes.h"
 #include "world/team_rules.h"
 
 namespace online_test {
 namespace {
 
-static_assert(Dedicated == 1, "these tests run the server's build of the shared game");
-
-class Administrator : public ::testing::Test, protected HostDriver {
+class Administrator : public DedicatedHostTest {
  protected:
   void SetUp() override {
     FillModeTexts();
     FillRaceRoomTable();
     world_.SelectAsMain(1);
-    Hosting = 0;
-    MySlot = 255;
-    FreeAllSlots();
-    ClearRoundState();
-    StartHost();
-  }
-  void TearDown() override {
-    StopHost();
-    FreeAllSlots();
-    ClearRoundState();
+    DedicatedHostTest::SetUp();
   }
 
   // Joins two players: the first becomes the administrator.

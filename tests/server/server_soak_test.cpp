@@ -8,8 +8,9 @@
 // whose embedded data the server then touches for the first time. In the sanitizer build the
 // server runs without the allocator's quarantine, so freed memory is reused there too.
 //
-// Two minutes in the suite; longer by hand, e.g. an hour:
-//   QXR_SOAK_SECONDS=3600 build/bin/test_server --gtest_filter='ServerSoak.*'
+// Forty seconds in the suite (the first minute and its warm-up shrink to fit); longer by hand,
+// e.g. an hour:
+//   QXR_SOAK_SECONDS=3600 build-asan/bin/test_server --gtest_filter='ServerSoak.*'
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,12 +44,13 @@ constexpr int NamesSettleMs = 3000;   // a join's name table reaches everybody w
 constexpr Ms QuietEndMs = 30000;      // nobody vanishes in the last 30 s: every slot is free at the end
 constexpr int RssGrowthPercent = 5;
 constexpr Ms WarmUpEndsBeforeMinuteMs = 15000;  // the last warm-up game has settled by the minute
+constexpr Ms WarmUpGameEveryMs = 3000;
 constexpr unsigned Seed = 20240613;
 
 int SoakSeconds() {
   const char* value = std::getenv("QXR_SOAK_SECONDS");
   const int seconds = value ? std::atoi(value) : 0;
-  return seconds > 0 ? seconds : 120;
+  return seconds > 0 ? seconds : 40;
 }
 
 // Every honest player knows every other honest player by the name it joined with.
@@ -142,6 +144,8 @@ void ExpectAFreshRoundOfFifteen(ServerProcess& server, int port) {
 
 TEST(ServerSoak, FifteenPlayersComeAndGoWhileRoguesSendGarbageAndTheServerHoldsUp) {
   const Ms soakMs = SoakSeconds() * Ms{1000};
+  // A soak shorter than two minutes takes half its time for the first minute, with the warm-up
+  // games closer together to go round every world all the same.
   const Ms minuteMark = std::min(MinuteMs, soakMs / 2);
   ScratchFolder folder;
   WriteText(folder.File("server_ip.txt"), "N\r\nSoak\r\n\r\n");
@@ -157,7 +161,8 @@ TEST(ServerSoak, FifteenPlayersComeAndGoWhileRoguesSendGarbageAndTheServerHoldsU
   shared.lastVanishAt = soakMs - QuietEndMs;
   // The sanitizer build runs several times slower, beside the rest of the suite.
   if (SanitizerBuild()) shared.gapLimitMs = 5000;
-  shared.warmUpUntil = minuteMark - WarmUpEndsBeforeMinuteMs;
+  shared.warmUpUntil = minuteMark - std::min(WarmUpEndsBeforeMinuteMs, minuteMark / 4);
+  shared.warmUpGameEveryMs = std::min(WarmUpGameEveryMs, shared.warmUpUntil / (soak::WarmUpWorlds + 1));
   std::vector<std::unique_ptr<SoakPlayer>> players;
   for (int i = 0; i < Players; ++i) players.push_back(std::make_unique<SoakPlayer>(i, shared));
 

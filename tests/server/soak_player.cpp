@@ -24,7 +24,7 @@ constexpr int HostileMessagesPerStep = 3;
 constexpr int Modes[] = {1, 5, 12, 19, 20, 30, 31, 32, 33, 40, 50, 53, 54, 60, 62, 70, 80, 81, 99};
 // One game in each world: pitfall, assault, original, jailbreak, laboratory, tower, the maps.
 constexpr int WarmUpModes[] = {33, 34, 35, 36, 37, 81, 1};
-constexpr int WarmUpGameEveryMs = 3000;
+static_assert(static_cast<Ms>(std::size(WarmUpModes)) == WarmUpWorlds);
 
 }  // namespace
 
@@ -89,7 +89,7 @@ void SoakPlayer::Act(Ms now) {
       }
       if (Administrator() && now < shared_.warmUpUntil && now >= shared_.nextWarmUpGameAt) {
         client_.Send(MsgStartGame{WarmUpModes[shared_.warmUpGames++ % std::size(WarmUpModes)]});
-        shared_.nextWarmUpGameAt = now + WarmUpGameEveryMs;
+        shared_.nextWarmUpGameAt = now + shared_.warmUpGameEveryMs;
         ++figures_.gamesStarted;
       }
       return rogue_ ? PlayRogue(now) : PlayHonestly(now);

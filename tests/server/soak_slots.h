@@ -80,6 +80,9 @@ class SlotLedger {
   }
 };
 
+// The worlds the administrator plays a game in before the memory is first measured.
+inline constexpr Ms WarmUpWorlds = 7;
+
 // Everything the players share: the server's port, the dice, the slots, the faults, the rules.
 struct Shared {
   int port = 0;
@@ -97,6 +100,7 @@ struct Shared {
   // Until then the administrator starts a game every few seconds, in every world in turn, so
   // that the server has been through all it does before its memory is first measured.
   Ms warmUpUntil = 0;
+  Ms warmUpGameEveryMs = 3000;
   Ms nextWarmUpGameAt = 0;
   int warmUpGames = 0;
 

@@ -310,13 +310,13 @@ TEST_F(GameModes, TheLastSlotStartsInsideTheRoom) {
 
 TEST_F(GameModes, AWinIsAnnouncedByNameOrByTeam) {
   Hosting = 0;  // a joined client claims its win from the host
-  Game.gameMode = 5;
+  Game.gameMode = 59;  // the last mode before the team modes
   AnnouncePlayerWin(0);
   MsgWinner claim;
   ASSERT_TRUE(SentMessage(claim));
   EXPECT_EQ(claim.text, "  HERO  ");
 
-  Game.gameMode = 62;
+  Game.gameMode = 60;  // the first team mode
   hero().team = TeamRed;
   AnnouncePlayerWin(0);
   ASSERT_TRUE(SentMessage(claim));

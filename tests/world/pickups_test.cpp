@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int PickupRoom = 3, OtherRoom = 7, FlagRoomBlue = 81;
+constexpr int PickupRoom = 3, OtherRoom = 7, FlagRoomBlue = 81, FlagRoomRed = 160;
 const int PickupY = StandingY(15) - PlayfieldTop + 8;  // at the standing hero's middle
 
 class PickupsTest : public HeroTest {
@@ -99,6 +99,14 @@ TEST_F(PickupsTest, CaptureTheFlagAddsTheFlagOnlyToARoomWithPickups) {
   EXPECT_EQ(flag.sprite->y, 352);
   EXPECT_EQ(RoomPickupCount, 1) << "the flag is not counted";
   EXPECT_EQ(Pickups[2].present, 1);
+
+  world_.FloorRoom(FlagRoomRed);
+  world_.AddPickup(FlagRoomRed, 100, PickupY, 1);
+  StartIn(FlagRoomRed, 32, StandingY(15), 80);
+  ASSERT_EQ(Shown(), 2);
+  EXPECT_EQ(RoomPickups.back().sprite->image, FlagRedImage);
+  EXPECT_EQ(RoomPickups.back().sprite->x, 432);
+  EXPECT_EQ(RoomPickups.back().sprite->y, 256);
 }
 
 TEST_F(PickupsTest, AloneACollectionCountsButSendsAndWinsNothing) {

@@ -150,10 +150,10 @@ TEST_F(WorldStepTest, ATagEventHoldsTheHeroForFiveSeconds) {
 TEST_F(WorldStepTest, TheBulldogBannerLastsTenSeconds) {
   Game.gameMode = 32;
   Game.tagEventTime = MilliSecs();
-  Delay(9000);
+  Delay(10000);
   WorldStep();
-  EXPECT_NE(Game.tagEventTime, 0);
-  Delay(1001);
+  EXPECT_NE(Game.tagEventTime, 0) << "exactly 10000 ms is not more than 10000";
+  Delay(1);
   WorldStep();
   EXPECT_EQ(Game.tagEventTime, 0);
 }
