@@ -22,6 +22,11 @@ inline constexpr AllowanceRate ChatRate{AllowanceBurst, ChatIntervalMs};
 // about one more at each world step of 40 ms.
 inline constexpr AllowanceRate PickupRate{40, 40};
 
+// Questions asked of other players on behalf of a player entering rooms: one at a time, and a
+// few at once, then ten a second. Entering rooms as fast as the game allows waits for each
+// room's answer anyway; a flood's entries wait their turn, the newest in place of older ones.
+inline constexpr AllowanceRate RoomQuestionRate{AllowanceBurst, 100};
+
 struct Allowance {
   explicit Allowance(AllowanceRate pace = RosterRate) : rate(pace), left(pace.burst) {}
   AllowanceRate rate;

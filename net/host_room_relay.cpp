@@ -25,6 +25,7 @@ struct RoomEntry {
   int reporter = -1;  // who was asked (-1: no question outstanding), about askedRoom, when
   int askedRoom = 0;
   int askedAt = 0;
+  Allowance questions{RoomQuestionRate};
 };
 SlotRecords<RoomEntry> Entries;
 
@@ -75,11 +76,11 @@ void AnswerFromOwnRoom(int requester) {
 }
 
 // Answers requester's latest entry: from the host's own room, by asking the player there (once
-// no other question is outstanding), or with the pickups alone.
+// no other question is outstanding and the pace allows), or with the pickups alone.
 void Serve(int requester, RoomEntry& entry) {
   const int reporter = ReporterFor(entry.room, requester);
   if (reporter >= 0 && !(reporter == 0 && HostingClient())) {
-    if (entry.reporter >= 0) return;
+    if (entry.reporter >= 0 || !TakeAllowance(entry.questions, MilliSecs())) return;
     entry.reporter = reporter;
     entry.askedRoom = entry.room;
     entry.askedAt = MilliSecs();
@@ -158,7 +159,11 @@ void HostRoomStateDeadlines() {
   const int now = MilliSecs();
   for (int requester = 0; requester < MaxPlayers; ++requester) {
     RoomEntry& entry = Entries.Of(requester);
-    if (entry.reporter < 0 || MsSince(entry.askedAt, now) <= RoomStateAnswerMs) continue;
+    if (entry.reporter < 0) {
+      if (!entry.answered) Serve(requester, entry);  // waiting for the pace
+      continue;
+    }
+    if (MsSince(entry.askedAt, now) <= RoomStateAnswerMs) continue;
     Reporters.Of(entry.reporter) = Reporter{.silent = true, .since = now};
     entry.reporter = -1;
     if (entry.answered) continue;

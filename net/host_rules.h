@@ -38,9 +38,9 @@ int ScoreAsSeen(int slot, int reported);
 // requester (a slot; the hosting client's own player is MySlot) entered room and waits for its
 // live state. The host answers from its own room when its player is there, asks the first other
 // player there, or sends the room's pickups alone. A player has one question asked on its behalf
-// at a time: an entry made meanwhile is answered once that question is settled, the newest
-// entry in place of older ones, and an answer is taken only from the player asked. True while
-// the answer is awaited.
+// at a time, at the pace of RoomQuestionRate: an entry made meanwhile is answered once that
+// question is settled and the pace allows, the newest entry in place of older ones, and an
+// answer is taken only from the player asked. True while the answer is awaited.
 bool HostRoomEntry(int requester, int room);
 // Recounts the connections that hold a slot (joined or waiting to join) into ConnectionCount.
 void CountConnections();

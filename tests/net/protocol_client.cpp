@@ -8,6 +8,8 @@
 #include "net/chat_window.h"
 #include "net/envelope.h"
 #include "net/netlib_binding.h"
+#include "world/enemies.h"
+#include "world/rope.h"
 #include "world/text_utils.h"
 
 namespace protocol {
@@ -259,7 +261,14 @@ void ProtocolClient::HandleMessage(int type) {
       MsgRoomQuery query;
       if (!ReadMessage(query)) return;
       got_.roomQueries.push_back(query);
-      if (answerQueries_) Send(MsgNotInRoom{.requester = query.requester, .room = query.room});
+      if (!answerQueries_) return;
+      if (answerWithState_ && query.room == state_.room) {
+        Send(MsgRoomState{.requester = query.requester, .room = query.room, .time = LibraryTime(), .swingPos = 0,
+                          .swingStep = RopeSwingStep, .arrowCount1 = ArrowCount1Start,
+                          .arrowCount2 = ArrowCount2Start, .enemies = {}});
+      } else {
+        Send(MsgNotInRoom{.requester = query.requester, .room = query.room});
+      }
       return;
     }
     // Lists are kept as far as they came, complete or not.

@@ -117,6 +117,10 @@ class ProtocolClient {
   // Called with every entry of every states broadcast, as it arrives.
   void WatchStates(std::function<void(const PlayerStateEntry&)> watcher) { stateWatcher_ = std::move(watcher); }
   void AnswerRoomQueries(bool answer) { answerQueries_ = answer; }
+  // From now on a query about the room this client stands in is answered as a real client
+  // answers it: with the room's state (the rope at rest, the arrows as a room starts them, no
+  // enemies), stamped with the library's clock.
+  void AnswerRoomQueriesWithState() { answerWithState_ = true; }
   void KeepPinging(bool ping) { keepPinging_ = ping; }
 
  private:
@@ -134,6 +138,7 @@ class ProtocolClient {
   std::function<void(const PlayerStateEntry&)> stateWatcher_;
   int gameMode_ = 0;  // the mode the host last named (a round start's slot depends on it)
   bool answerQueries_ = true;
+  bool answerWithState_ = false;
   bool keepPinging_ = true;
   int lastPingMs_ = 0;
 };
