@@ -149,6 +149,13 @@ void ProtocolClient::MoveTo(int x, int y) {
   SendState(false);
 }
 
+void ProtocolClient::StandAt(int room, int x, int y) {
+  state_.room = room;
+  state_.x = x;
+  state_.y = y;
+  SendState(true);
+}
+
 void ProtocolClient::EnterRoom(int room) {
   state_.room = room;
   SendState(true);

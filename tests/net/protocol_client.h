@@ -84,6 +84,8 @@ class ProtocolClient {
   void SendState(bool reliable = false);
   // Moves to (x, y) in the current room and reports it.
   void MoveTo(int x, int y);
+  // Stands at (x, y) in room, reported reliably, as a client reports where it enters a room.
+  void StandAt(int room, int x, int y);
   // Enters room: reports the state reliably and asks the host for the room's state.
   void EnterRoom(int room);
   // A chat line as typed: the two-digit slot, ":", the text.
