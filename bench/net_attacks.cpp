@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
   constexpr int Lounge = 180;
   const std::vector<Run> runs = {
       {"none", false, [](int) { return std::unique_ptr<attacks::Attack>(); }},
-      {"out-of-order commands, 50 datagrams/s", false, [&](int) { return attacks::OutOfOrderCommands(port, 50, true); }},
+      {"out-of-order commands, 50 datagrams/s", false,
+       [&](int) { return attacks::OutOfOrderCommands(port, 50, true); }},
       {"out-of-order commands within reach, 50 datagrams/s", false,
        [&](int) { return attacks::OutOfOrderCommands(port, 50, true, false); }},
       {"out-of-order commands before hello, 50 datagrams/s", false,
@@ -93,7 +94,8 @@ int main(int argc, char** argv) {
        [&](int through) { return attacks::RoomEntries(through, Lounge); }},
   };
   const long ticksPerSecond = sysconf(_SC_CLK_TCK);
-  std::printf("%-52s %12s %16s %14s %22s\n", "attack", "server CPU", "longest gap", "slowest chat", "to Alice per byte");
+  std::printf("%-52s %12s %16s %14s %22s\n", "attack", "server CPU", "longest gap", "slowest chat",
+              "to Alice per byte");
   double quietAliceBytesPerMs = 0;
   const std::string only = argc > 2 ? argv[2] : "";
   for (const Run& run : runs) {

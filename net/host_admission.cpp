@@ -193,7 +193,9 @@ void HostPing() {
 
 void HostLeave() {
   MsgLeave leave;
-  if (!ReadMessage(leave) || !SpeaksForSender(leave.slot) || !TakeAllowance(AllowancesOf(leave.slot).tables, MilliSecs())) return;
+  if (!ReadMessage(leave) || !SpeaksForSender(leave.slot)) return;
+  // Everybody is told: leaving and coming back again and again is cut to the allowance.
+  if (!TakeAllowance(AllowancesOf(leave.slot).tables, MilliSecs())) return;
   PlayerLeft(leave.slot);
 }
 

@@ -169,8 +169,8 @@ void HostRoomStateDeadlines() {
     if (entry.answered) continue;
     // Another player in the room is asked while the entry is young enough to wait once more;
     // after that it gets what the host has.
-    const bool mayWaitAgain = entry.askedRoom != entry.room || MsSince(entry.enteredAt, now) < RoomStateAnswerMs + RoomStateAskAgainSlackMs;
-    if (mayWaitAgain) {
+    const bool young = MsSince(entry.enteredAt, now) < RoomStateAnswerMs + RoomStateAskAgainSlackMs;
+    if (entry.askedRoom != entry.room || young) {
       Serve(requester, entry);
     } else {
       entry.answered = true;

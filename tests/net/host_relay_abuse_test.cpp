@@ -226,7 +226,9 @@ TEST_F(HostRelayFlood, AFloodOfRoomEntriesAsksOneQuestionAtATimeAndTheLatestEntr
   RemotePlayer& second = Join("Second");
   Slots[first.slot].room = PickupRoom;
   Slots[second.slot].room = OtherPickupRoom;
-  for (int i = 0; i < 100; ++i) flooder.Send(MsgEnterRoom{.slot = flooder.slot, .room = i % 2 ? OtherPickupRoom : PickupRoom});
+  for (int i = 0; i < 100; ++i) {
+    flooder.Send(MsgEnterRoom{.slot = flooder.slot, .room = i % 2 ? OtherPickupRoom : PickupRoom});
+  }
   Sync(flooder);
   Drain(first);
   Drain(second);

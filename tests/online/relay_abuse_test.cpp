@@ -44,8 +44,11 @@ class RelayAbuse : public HostUnderAttackTest {
   // leaves the game running (back to the lounge, the chooser's first page) before it chooses.
   std::string HostingScript() const override {
     const auto key = [](int frame, int vk) { return std::to_string(frame) + " key " + std::to_string(vk) + "\n"; };
-    const auto until = [&](int frame, const std::string& cue) { return std::to_string(frame) + " until " + cues_ + "/" + cue + "\n"; };
-    return until(30, "collect") + key(31, F1) + key(36, F1) + until(37, "walk") + "38 down " + std::to_string(Right) + "\n" +
+    const auto until = [&](int frame, const std::string& cue) {
+      return std::to_string(frame) + " until " + cues_ + "/" + cue + "\n";
+    };
+    return until(30, "collect") + key(31, F1) + key(36, F1) + until(37, "walk") + "38 down " + std::to_string(Right) +
+           "\n" +
            until(39, "team") + key(40, Escape) + key(48, F10) + key(51, F7) + key(56, F1) + until(57, "chain") +
            key(58, Escape) + key(66, F10) + key(69, F6) + key(74, F1);
   }
@@ -65,9 +68,11 @@ class RelayAbuse : public HostUnderAttackTest {
     } else {
       alice_.Send(MsgStartGame{.gameMode = mode});
     }
-    ASSERT_TRUE(PlayUntil([&] { return !alice_.Got().gameModes.empty() && alice_.Got().gameModes.back().gameMode == mode; },
-                          30000))
-        << "no game " << mode;
+    const auto announced = [&] {
+      const std::vector<MsgGameMode>& modes = alice_.Got().gameModes;
+      return !modes.empty() && modes.back().gameMode == mode;
+    };
+    ASSERT_TRUE(PlayUntil(announced, 30000)) << "no game " << mode;
   }
 
   // Waits until the host has handled everything player sent so far and Alice has everything the
@@ -122,8 +127,8 @@ TEST_P(RelayAbuse, APlayerThatNeverAnswersAboutItsRoomHoldsUpNobodyEnteringIt) {
     const size_t answers = bob_.Got().roomPickups.size() + bob_.Got().roomStates.size();
     const auto start = Clock::now();
     bob_.EnterRoom(HomeRoom);
-    ASSERT_TRUE(PlayUntil([&] { return bob_.Got().roomPickups.size() + bob_.Got().roomStates.size() > answers; }, 20000))
-        << "entry " << entry << " was never answered";
+    const auto answered = [&] { return bob_.Got().roomPickups.size() + bob_.Got().roomStates.size() > answers; };
+    ASSERT_TRUE(PlayUntil(answered, 20000)) << "entry " << entry << " was never answered";
     EXPECT_LE(MsSince(start), RoomWaitLimitMs()) << "entry " << entry;
     silent->Step();
   }
@@ -154,7 +159,8 @@ TEST_P(RelayAbuse, APlayerChangingRoomsQuicklyGetsTheLiveStateOfEveryRoomItStays
   }
   ASSERT_TRUE(PlayUntil([&] {
     carol.Pump();
-    return alice_.Got().lastState[carol.Slot()].room == NextRoom && alice_.Got().lastState[alice_.Slot()].room == HomeRoom;
+    const protocol::Received& got = alice_.Got();
+    return got.lastState[carol.Slot()].room == NextRoom && got.lastState[alice_.Slot()].room == HomeRoom;
   }, 20000));
   // To and fro through the exit between the two rooms, a quarter of a second in each, or until
   // its state came.
@@ -168,7 +174,8 @@ TEST_P(RelayAbuse, APlayerChangingRoomsQuicklyGetsTheLiveStateOfEveryRoomItStays
     PlayUntil(
         [&] {
           carol.Pump();
-          return MsSince(start) >= StayMs && (bob_.Got().roomStates.size() > states || bob_.Got().roomPickups.size() > pickupsOnly);
+          const bool answered = bob_.Got().roomStates.size() > states || bob_.Got().roomPickups.size() > pickupsOnly;
+          return MsSince(start) >= StayMs && answered;
         },
         20000);
     const bool gotState = bob_.Got().roomStates.size() > states && bob_.Got().roomStates.back().room == room;
@@ -221,7 +228,8 @@ TEST_P(RelayAbuse, CheatsWinNoRoundAndASecondPlayerOfANameIsShownByAnother) {
   EXPECT_TRUE(alice_.Got().winners.empty()) << alice_.Got().winners.front() << " won from the count-down";
 }
 
-INSTANTIATE_TEST_SUITE_P(Hosts, RelayAbuse, ::testing::Values(Target::DedicatedServer, Target::HostingClient), TargetName);
+INSTANTIATE_TEST_SUITE_P(Hosts, RelayAbuse, ::testing::Values(Target::DedicatedServer, Target::HostingClient),
+                         TargetName);
 
 }  // namespace
 }  // namespace attacktest
