@@ -123,6 +123,7 @@ TEST_P(RelayAbuse, FloodsOfMessagesTheHostPassesOnReachTheOthersCutToAFew) {
 
 TEST_P(RelayAbuse, APlayerThatNeverAnswersAboutItsRoomHoldsUpNobodyEnteringIt) {
   const std::unique_ptr<attacks::Attack> silent = attacks::SilentReporter(host_->Port(), HomeRoom);
+  std::string waits;
   for (int entry = 0; entry < 3; ++entry) {
     const size_t answers = bob_.Got().roomPickups.size() + bob_.Got().roomStates.size();
     const auto start = Clock::now();
@@ -130,9 +131,11 @@ TEST_P(RelayAbuse, APlayerThatNeverAnswersAboutItsRoomHoldsUpNobodyEnteringIt) {
     const auto answered = [&] { return bob_.Got().roomPickups.size() + bob_.Got().roomStates.size() > answers; };
     ASSERT_TRUE(PlayUntil(answered, 20000)) << "entry " << entry << " was never answered";
     EXPECT_LE(MsSince(start), RoomWaitLimitMs()) << "entry " << entry;
+    waits += std::to_string(MsSince(start)) + " ms ";
     silent->Step();
   }
   EXPECT_GT(silent->Strikes(), 0) << "the silent player was never asked";
+  std::printf("Bob's entries into the silent player's room were answered after %s\n", waits.c_str());
   if (!host_->HostingClient()) return;
 
   // The hosting client's own player goes into the room when a round starts there, and walks on.
@@ -147,6 +150,7 @@ TEST_P(RelayAbuse, APlayerThatNeverAnswersAboutItsRoomHoldsUpNobodyEnteringIt) {
   EXPECT_TRUE(PlayUntil([&] { return host.room != HomeRoom || host.x != enteredAt; }, 20000))
       << "the host's player stood still";
   EXPECT_LE(MsSince(start), RoomWaitLimitMs());
+  std::printf("the host's own player walked on %d ms after it entered the room\n", MsSince(start));
 }
 
 TEST_P(RelayAbuse, APlayerChangingRoomsQuicklyGetsTheLiveStateOfEveryRoomItStaysIn) {
