@@ -4,18 +4,19 @@
 #include "platform/clock.h"
 
 bool TakeAllowance(Allowance& allowance, int now) {
-  if (allowance.left >= AllowanceBurst) {
+  const int burst = allowance.rate.burst, interval = allowance.rate.intervalMs;
+  if (allowance.left >= burst) {
     // A full allowance earns nothing more: the count starts when the first message is taken.
-    allowance.left = AllowanceBurst;
+    allowance.left = burst;
     allowance.countedAt = now;
   } else {
-    const int earned = MsSince(allowance.countedAt, now) / AllowanceIntervalMs;
-    if (earned >= AllowanceBurst - allowance.left) {
-      allowance.left = AllowanceBurst;
+    const int earned = MsSince(allowance.countedAt, now) / interval;
+    if (earned >= burst - allowance.left) {
+      allowance.left = burst;
       allowance.countedAt = now;
     } else if (earned > 0) {
       allowance.left += earned;
-      allowance.countedAt = MsAfter(allowance.countedAt, earned * AllowanceIntervalMs);
+      allowance.countedAt = MsAfter(allowance.countedAt, earned * interval);
     }
   }
   if (allowance.left == 0) return false;

@@ -24,8 +24,11 @@ constexpr int OffScreen = 999;
 constexpr int JoinDeadlineMs = 5000;
 constexpr int PlacesKeptFree = 3;
 
-// When each slot's connection was welcomed.
-int WelcomedAt[MaxPlayers] = {};
+// When each slot's connection was welcomed (one welcomed elsewhere: when it was first seen).
+struct Welcomed {
+  int at = MilliSecs();
+};
+SlotRecords<Welcomed> WelcomedAt;
 
 // On the hosting client slot 0 is the host's own player; the server gives out every slot.
 int FirstFreeSlot() {
@@ -36,7 +39,7 @@ int FirstFreeSlot() {
 }
 
 void Welcome(int slot, RN_PlayerId id) {
-  WelcomedAt[slot] = MilliSecs();
+  WelcomedAt.Of(slot).at = MilliSecs();
   WriteMessage(MsgWelcome{.slot = slot, .hostTime = NetTime(), .version = ProtocolVersion});
   NetSendTo(id);
 }
@@ -139,7 +142,7 @@ void HostJoin() {
   if (!ReadMessage(join)) return;
   const int slot = JoinedSlot(join.nameAndSlot);
   if (!SpeaksForSender(slot) || !TakeAllowance(AllowancesOf(slot).tables, MilliSecs())) return;
-  const std::string name = join.nameAndSlot.substr(0, NameLength);
+  const std::string name = NameInGame(slot, join.nameAndSlot.substr(0, NameLength));
   const int skin = join.skin < 0 || join.skin > SkinCount ? 0 : join.skin;
 
   Slots[slot].name = name;
@@ -154,6 +157,7 @@ void HostJoin() {
   SendNameTable();
   SendTeamTableTo(slot);
   if (AdminSlot == -1) AppointAdmin(-1);
+  HostPassOnHeldJoinNotice(slot);
 }
 
 void HostOwnState() {
@@ -164,7 +168,7 @@ void HostOwnState() {
   d.y = state.y;
   d.frame = state.mirrored;
   d.room = state.room;
-  d.score = state.score;
+  d.score = ScoreAsSeen(state.slot, state.score);
   d.lives = static_cast<Byte>(state.lives);
   d.following = static_cast<Byte>(state.following);
   d.percent = static_cast<Byte>(state.percent);
@@ -181,6 +185,8 @@ void HostPing() {
 void HostLeave() {
   MsgLeave leave;
   if (!ReadMessage(leave) || !SpeaksForSender(leave.slot)) return;
+  // Everybody is told: leaving and coming back again and again is cut to the allowance.
+  if (!TakeAllowance(AllowancesOf(leave.slot).tables, MilliSecs())) return;
   PlayerLeft(leave.slot);
 }
 
@@ -192,9 +198,9 @@ void HostCloseUnjoined() {
       const PlayersDetails& d = Slots[slot];
       if (d.netId == -1) continue;
       ++held;
-      const int waited = MsSince(WelcomedAt[slot], now);
+      const int waited = MsSince(WelcomedAt.Of(slot).at, now);
       if (!d.name.empty() || waited <= JoinDeadlineMs) continue;
-      if (longestWaiting < 0 || waited > MsSince(WelcomedAt[longestWaiting], now)) longestWaiting = slot;
+      if (longestWaiting < 0 || waited > MsSince(WelcomedAt.Of(longestWaiting).at, now)) longestWaiting = slot;
     }
     if (MaxConnections - held >= PlacesKeptFree || longestWaiting < 0) return;
     PlayerLeft(longestWaiting);  // and its connection is closed

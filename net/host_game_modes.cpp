@@ -12,6 +12,7 @@
 #include "world/enter_room.h"
 #include "world/exits_death.h"
 #include "world/game_modes.h"
+#include "world/pickups.h"
 #include "world/records.h"
 #include "world/team_rules.h"
 #include "world/text_utils.h"
@@ -51,11 +52,12 @@ void SendGameMode() {
   WriteMessage(MsgGameMode{.gameMode = HostMode, .roundStart = RoundStartTime, .running = RoundRunning});
 }
 
-void SendChainRooms() {
+// The chain race's targets, to slot or to everybody (-1).
+void SendChainRooms(int slot) {
   MsgChainRooms rooms;
   for (int i = 0; i < 5; ++i) rooms.rooms[i] = ChainTargets[i];
   WriteMessage(rooms);
-  NetSend(-1);
+  NetSend(slot);
 }
 
 void MarkTagged(int slot) {
@@ -70,6 +72,7 @@ bool Touching(int i, int j) {
 void NewGame() {
   MsgStartGame start;
   if (!ReadMessage(start) || !FromAdministrator() || !OfferedMode(start.gameMode)) return;
+  if (!TakeAllowance(AllowancesOf(SenderSlot()).games, MilliSecs())) return;
   const int mode = start.gameMode;
   HostMode = static_cast<Byte>(mode);
   Game.gameMode = static_cast<Byte>(mode);
@@ -83,7 +86,7 @@ void NewGame() {
   SetAllPickups(1);
   SendGameMode();
   NetSend(-1);
-  if (ChainRace(mode)) SendChainRooms();
+  if (ChainRace(mode)) SendChainRooms(-1);
   Game.roundTime = RoundStartTime;
   Moved = 1;
   BluePickupCount = 0;
@@ -109,7 +112,10 @@ void GameModeRequest() {
 void GameStateRequest() {
   const int slot = SenderSlot();
   if (HostMode == 0 || slot < 0) return;
-  if (ChainRace(Game.gameMode)) SendChainRooms();
+  // The others had the targets when the game was announced.
+  if (ChainRace(Game.gameMode)) SendChainRooms(slot);
+  // The player joins the game with no pickups taken.
+  CountPickupsAfresh(slot);
   // A joining client takes a non-zero end time in the tag modes as "already started". The
   // end time is only set by timed rounds (and outlives them), so those modes send whether
   // their round runs instead.
@@ -200,6 +206,7 @@ void PlaceOwnPlayer() {
 
 void StartRound() {
   SetAllPickups(1);
+  CountPickupsAfresh(-1);
   Game.chainIndex = 0;
   if (ChainRace(HostMode) && ValidRoom(ChainTargets[0])) AddChatLine(">>> GOTO ROOM >>>" + RoomNames[ChainTargets[0]], 1);
 
@@ -309,15 +316,20 @@ void TeamTimedEnd() {
   AnnounceWinner(blue >= red ? "** BLUE WIN **" : "** RED WIN **");
 }
 
+// A claim stands when it is the claimer's own (its name, or its team's win) and, in the modes
+// won by pickups, the host saw it take enough of them. A player is announced by the name the
+// others know it by.
 void Winner() {
   MsgWinner claim;
   const int sender = SenderSlot();
-  if (ReadMessage(claim) && HostMode != 0 && RoundRunning && sender >= 0 && ClaimedByPlayers(HostMode)) {
-    const bool own = TeamMode(HostMode)
-                         ? (claim.text == "** BLUE WIN **" && Slots[sender].team == TeamBlue) ||
-                               (claim.text == "** RED WIN **" && Slots[sender].team == TeamRed)
-                         : claim.text == Slots[sender].name;
-    if (own) AnnounceWinner(claim.text);
+  if (ReadMessage(claim) && HostMode != 0 && RoundRunning && sender >= 0 && ClaimedByPlayers(HostMode) &&
+      PickupsSeenTaken(sender) >= PickupsToWin(HostMode)) {
+    if (!TeamMode(HostMode)) {
+      if (GoesByName(sender, claim.text)) AnnounceWinner(Slots[sender].name);
+    } else if ((claim.text == "** BLUE WIN **" && Slots[sender].team == TeamBlue) ||
+               (claim.text == "** RED WIN **" && Slots[sender].team == TeamRed)) {
+      AnnounceWinner(claim.text);
+    }
   }
   if (HostingClient() && Game.spectating) StopSpectating();
 }
@@ -363,7 +375,7 @@ void AdminHandOver() {
 // player is told with the reset a hosting client sends, so nobody stays in a dead round. With
 // no game set there is nothing to end and nobody is disturbed.
 void ResetRequest() {
-  if (!FromAdministrator()) return;
+  if (!FromAdministrator() || !TakeAllowance(AllowancesOf(SenderSlot()).games, MilliSecs())) return;
   if (HostMode != 0 || RoundStartTime != 0) {
     const int administrator = SenderSlot();
     for (int slot = 0; slot < MaxPlayers; ++slot) {

@@ -1,16 +1,11 @@
-// The host's relays: chat, pickups taken, and the live state of rooms between players.
-#include <array>
-
+// The host's relays: chat and pickups taken.
 #include "net/chat_window.h"
 #include "net/envelope.h"
 #include "net/host_internal.h"
 #include "net/host_rules.h"
 #include "net/messages.h"
-#include "net/room_state.h"
 #include "platform/clock.h"
 #include "world/dedicated.h"
-#include "world/enemies.h"
-#include "world/pickups.h"
 #include "world/records.h"
 #ifndef QXR_DEDICATED
 #include "client/sound_effects.h"
@@ -20,52 +15,13 @@ namespace {
 
 bool HostingClient() { return Hosting && !Dedicated; }
 
-// Per requester slot: who was asked for the state of which room (-1: nobody).
-struct RoomQuestion {
-  int reporter = -1;
-  int room = 0;
-};
-std::array<RoomQuestion, MaxPlayers> Questions;
+// A join notice that came before its join, kept until the join comes: its sender's latest one.
+SlotRecords<std::string> HeldNotices;
 
-void SendRoomPickupsTo(int room) {
-  NetBeginMessage();
-  NetWriteByte(MsgRoomPickups::type);
-  WriteRoomPickups(room);
-}
-
-// The first joined slot other than the requester that is in room; -1 when there is none.
-int FirstOtherPlayerIn(int room, int requester) {
-  for (int slot = 0; slot < MaxPlayers; ++slot) {
-    if (slot != requester && !Slots[slot].name.empty() && Slots[slot].room == room) return slot;
-  }
-  return -1;
-}
-
-// The hosting client in the requested room answers for it at once.
-void AnswerFromOwnRoom(int requester) {
-  WriteMessage(OwnRoomState(requester, Game.room));
-  WriteRoomPickups(Game.room);
-  NetSend(requester);
-}
-
-}  // namespace
-
-void HostChat() {
-  MsgChat chat;
-  if (!ReadMessage(chat)) return;
-  // Only joined players chat, each as itself; of system lines a client sends only its own
-  // join notice, once.
-  const int sender = SenderSlot();
-  if (sender < 0 || Slots[sender].name.empty()) return;
+// Shows a line on the hosting client and passes it on to everyone; a flood beyond the sender's
+// allowance is dropped here: neither shown, logged nor passed on.
+void PassOn(int sender, const MsgChat& chat, bool systemLine) {
   SenderAllowances& allowed = AllowancesOf(sender);
-  const bool systemLine = IsSystemChatLine(chat.text);
-  if (systemLine) {
-    if (allowed.announced || chat.text != JoinNotice(Slots[sender].name)) return;
-  } else {
-    if (ChatLineSlot(chat.text) != sender) return;
-    chat.text = PrintableChatLine(chat.text);
-  }
-  // A flood is dropped here: neither shown, logged nor passed on.
   if (!TakeAllowance(allowed.chat, MilliSecs())) return;
   if (systemLine) allowed.announced = true;
   if (HostingClient()) {
@@ -82,74 +38,50 @@ void HostChat() {
   NetSendChat();
 }
 
+// Of system lines a client sends only its own join notice, once; it goes on as the notice of
+// the name the host gave.
+void PassOnJoinNotice(int sender, const std::string& text) {
+  if (AllowancesOf(sender).announced) return;
+  // The notice of a name: the system mark, the name, " has just joined".
+  const std::string noName = JoinNotice("");
+  const size_t mark = SystemChatMark.size(), tail = noName.size() - mark;
+  if (text.size() < noName.size() || text.compare(text.size() - tail, tail, noName, mark, tail) != 0) return;
+  if (!GoesByName(sender, text.substr(mark, text.size() - noName.size()))) return;
+  PassOn(sender, MsgChat{JoinNotice(Slots[sender].name)}, true);
+}
+
+}  // namespace
+
+void HostChat() {
+  MsgChat chat;
+  if (!ReadMessage(chat)) return;
+  const int sender = SenderSlot();
+  if (sender < 0) return;
+  const bool systemLine = IsSystemChatLine(chat.text);
+  if (Slots[sender].name.empty()) {
+    // Only joined players chat; a join notice waits for its join, cut to a line's length.
+    if (systemLine) HeldNotices.Of(sender) = chat.text.substr(0, SystemChatMark.size() + LongestChatLine);
+    return;
+  }
+  if (systemLine) return PassOnJoinNotice(sender, chat.text);
+  // Each player chats as itself.
+  if (ChatLineSlot(chat.text) != sender) return;
+  chat.text = PrintableChatLine(chat.text);
+  PassOn(sender, chat, false);
+}
+
+void HostPassOnHeldJoinNotice(int slot) {
+  std::string& held = HeldNotices.Of(slot);
+  if (held.empty()) return;
+  const std::string notice = held;
+  held.clear();
+  PassOnJoinNotice(slot, notice);
+}
+
 void HostPickupMessage() {
   MsgPickupTaken taken;
   if (!ReadMessage(taken) || !SpeaksForSender(taken.collector)) return;
+  // A flood of reports is cut to what a hero can gather.
+  if (!TakeAllowance(AllowancesOf(taken.collector).pickups, MilliSecs())) return;
   HostPickupTaken(taken.room, taken.pickupIndex, taken.collector);
-}
-
-void HostEnterRoom() {
-  MsgEnterRoom entered;
-  if (!ReadMessage(entered) || !SpeaksForSender(entered.slot) || !ValidRoom(entered.room)) return;
-  const int requester = entered.slot;
-  // Beyond its allowance a player asks nobody else: it gets the pickups alone.
-  const bool mayAsk = TakeAllowance(AllowancesOf(requester).rooms, MilliSecs());
-  const int reporter = mayAsk ? FirstOtherPlayerIn(entered.room, requester) : -1;
-  if (reporter == 0 && HostingClient()) {
-    if (!Game.spectating) {
-      AnswerFromOwnRoom(requester);
-      return;
-    }
-  } else if (reporter >= 0) {
-    AskForRoomState(requester, entered.room, reporter);
-    return;
-  }
-  // Nobody can tell: only the pickups still there.
-  SendRoomPickupsTo(entered.room);
-  NetSendTo(Slots[requester].netId);
-}
-
-void AskForRoomState(int requester, int room, int reporter) {
-  if (!ValidSlot(requester) || !ValidSlot(reporter)) return;
-  Questions[requester] = {reporter, room};
-  WriteMessage(MsgRoomQuery{.requester = requester, .room = room});
-  NetSend(reporter);
-}
-
-bool AnswersRoomQuery(int requester, int room) {
-  if (!ValidSlot(requester)) return false;
-  RoomQuestion& asked = Questions[requester];
-  if (asked.reporter < 0 || asked.reporter != SenderSlot() || asked.room != room) return false;
-  asked = RoomQuestion{};
-  return true;
-}
-
-void HostRoomState() {
-  MsgRoomState state;
-  if (!ReadMessage(state) || !ValidRoom(state.room) || !AnswersRoomQuery(state.requester, state.room)) return;
-  if (!HostingClient() || state.requester != 0) {
-    // The requester's room may have several arrows: the longer period bounds the counters.
-    BoundRoomState(state, LongArrowPeriod);
-    WriteMessage(state);
-    WriteRoomPickups(state.room);
-    NetSend(state.requester);
-    return;
-  }
-  // The host asked for the room it entered; it may have left it since.
-  if (state.room == Game.room && state.requester == MySlot) ApplyRoomState(state);
-  RoomStateWait = 0;
-  SpawnRoomPickups();
-}
-
-void HostNotInRoom() {
-  MsgNotInRoom answer;
-  if (!ReadMessage(answer) || !AnswersRoomQuery(answer.requester, answer.room)) return;
-  if (HostingClient() && answer.requester == 0) {
-    RoomStateWait = 0;
-    Game.awaitingRoomState = 0;
-    SpawnRoomPickups();
-    return;
-  }
-  SendRoomPickupsTo(answer.room);
-  NetSend(answer.requester);
 }

@@ -1,8 +1,11 @@
 // Host rule operations: room pickup lists, game resets, winners, players leaving, pickups taken.
 #include "net/host_rules.h"
 
+#include <algorithm>
+
 #include "net/chat_window.h"
 #include "net/envelope.h"
+#include "net/host_internal.h"
 #include "net/messages.h"
 #include "net/net_globals.h"
 #include "net/netlib_binding.h"
@@ -18,6 +21,12 @@ namespace {
 
 constexpr int TeamCollectFirst = 60, TeamCollectLast = 69;
 constexpr int TeamCollectStep = 30;  // mode 60 is won by 30 pickups of one team, 61 by 60, ...
+constexpr int CaptureFlagMode = 80;
+
+// The pickups the host saw each player take in the round, and whether scores are held to them
+// (the last round's world reported its pickups).
+SlotRecords<int> SeenTaken;
+bool ScoresSeen = true;
 
 bool HostSide() { return Hosting || Dedicated; }
 
@@ -137,9 +146,13 @@ void PlayerLeft(int slot) {
 void HostPickupTaken(int room, int index, int slot) {
   if (!ValidRoom(room) || index < 0 || index > LastPickup || !ValidSlot(slot)) return;
   // A pickup reported again (two players took it in the same moment, or a repeated message)
-  // counts for its team once. The hosting player's own pickups are marked taken before they
-  // are reported, so they always count.
-  const bool counted = Pickups[index].present == 1 || IsOwnHostSlot(slot);
+  // counts once. The hosting player's own pickups are marked taken before they are reported.
+  if (!IsOwnHostSlot(slot)) {
+    if (Slots[slot].room != room) return;
+    const bool there = Pickups[index].room == room && Pickups[index].present == 1;
+    const bool othersFlag = HostMode == CaptureFlagMode && FlagInRoom(room) == index && Slots[slot].team != index;
+    if (!there && !othersFlag) return;
+  }
   Pickups[index].present = 0;
   if (Hosting && !Dedicated && (room == Game.room || room == Game.ownRoom)) RemoveRoomPickup(index);
   for (int s = 0; s < MaxPlayers; ++s) {
@@ -148,7 +161,23 @@ void HostPickupTaken(int room, int index, int slot) {
     WriteMessage(MsgPickupForward{.room = room, .pickupIndex = index});
     NetSend(s);
   }
-  if (counted) CountTeamPickup(slot);
+  if (!RoundRunning) return;
+  ++SeenTaken.Of(slot);
+  CountTeamPickup(slot);
+}
+
+int PickupsSeenTaken(int slot) { return ValidSlot(slot) ? SeenTaken.Of(slot) : 0; }
+
+void CountPickupsAfresh(int slot) {
+  if (slot == -1) ScoresSeen = PickupsReported(HostMode);
+  for (int s = 0; s < MaxPlayers; ++s) {
+    if (slot == -1 || s == slot) SeenTaken.Of(s) = 0;
+  }
+}
+
+int ScoreAsSeen(int slot, int reported) {
+  if (!ScoresSeen) return reported;
+  return std::clamp(reported, 0, PickupsSeenTaken(slot));
 }
 
 void CountConnections() {

@@ -1,8 +1,6 @@
 // The host's per-frame network step: heartbeat, draining the queue, silence drop, states, rounds.
 #include "net/host_step.h"
 
-#include <array>
-
 #include "net/envelope.h"
 #include "net/host_internal.h"
 #include "net/host_rules.h"
@@ -59,13 +57,8 @@ int SenderSlot() {
 bool SpeaksForSender(int slot) { return ValidSlot(slot) && SenderSlot() == slot; }
 
 SenderAllowances& AllowancesOf(int slot) {
-  static std::array<SenderAllowances, MaxPlayers> allowances;
-  SenderAllowances& held = allowances[slot];
-  if (held.holder != Slots[slot].netId) {
-    held = SenderAllowances{};
-    held.holder = Slots[slot].netId;
-  }
-  return held;
+  static SlotRecords<SenderAllowances> allowances;
+  return allowances.Of(slot);
 }
 
 void HostHandlePacket() {
@@ -87,6 +80,7 @@ void HostNetUpdate() {
   }
   HostDropSilentPlayers();
   HostCloseUnjoined();
+  HostRoomStateDeadlines();
   if (MsSince(NextStateTime, MilliSecs()) > 0) {
     HostBroadcastStates();
     NextStateTime = MsAfter(MilliSecs(), StateInterval);

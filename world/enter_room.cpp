@@ -100,17 +100,11 @@ void RequestRoomState(int room) {
     NetSend(-1);
     return;
   }
-  for (int slot = 1; slot < MaxPlayers; ++slot) {
-    if (Slots[slot].name.empty() || Slots[slot].room != room) continue;
-    AskForRoomState(0, room, slot);
-    RoomStateAsked = 1;
-    Game.awaitingRoomState = 1;
-    RoomStateWait = 1;
-    return;
-  }
-  RoomStateWait = 0;
-  Game.awaitingRoomState = 0;
-  SpawnRoomPickups();
+  // The host's own player waits like any other; without anybody to ask, the pickups are
+  // spawned at once.
+  Game.awaitingRoomState = 1;
+  RoomStateWait = 1;
+  if (HostRoomEntry(MySlot, room)) RoomStateAsked = 1;
 }
 
 }  // namespace

@@ -63,10 +63,6 @@ void Animate(Pickk& item) {
   }
 }
 
-bool WinsAtFirstPickup(int mode) {
-  return mode == 31 || mode == 80 || mode == 33 || mode == 34 || mode == 36 || mode == 37 || mode == 81;
-}
-
 void ReportPickupTaken(int room, int index) {
   if (Hosting) {
     HostPickupTaken(room, index, 0);
@@ -76,6 +72,21 @@ void ReportPickupTaken(int room, int index) {
   NetSend(-1);
 }
 }  // namespace
+
+int PickupsToWin(int mode) {
+  if (mode >= 1 && mode <= 9) return mode * 30;
+  const bool firstWins = mode == GoldenMode || mode == CaptureFlagMode || mode == 33 || mode == 34 || mode == 36 ||
+                         mode == 37 || mode == 81;
+  return firstWins ? 1 : 0;
+}
+
+bool PickupsReported(int mode) { return mode != KeepAllPresentMode; }
+
+int FlagInRoom(int room) {
+  if (room == BlueFlagRoom) return BlueFlagCode;
+  if (room == RedFlagRoom) return RedFlagCode;
+  return 0;
+}
 
 bool PickupPresent(int index) { return index >= 0 && index <= LastPickup && Pickups[index].present; }
 
@@ -170,12 +181,12 @@ void CollectPickups() {
     if (item.sprite == BlueFlagSprite) BlueFlagSprite.reset();
     if (item.sprite == RedFlagSprite) RedFlagSprite.reset();
     it = RoomPickups.erase(it);
-    if (Game.singlePlayer || Game.gameMode == KeepAllPresentMode) continue;
+    if (Game.singlePlayer || !PickupsReported(Game.gameMode)) continue;
 
     int mode = Game.gameMode;
     const int version = RoomPickupsVersion;
     ReportPickupTaken(Game.room, index);
-    bool won = (mode >= 1 && mode <= 9 && hero->score >= mode * 30) || WinsAtFirstPickup(mode);
+    bool won = PickupsToWin(mode) > 0 && hero->score >= PickupsToWin(mode);
     if (won) AnnouncePlayerWin(MySlot);
     // A win (or the host's bookkeeping ending the round) brings a new room and a new list.
     if (RoomPickupsVersion != version) return;

@@ -7,6 +7,7 @@
 
 #include "net/allowance.h"
 #include "net/chat_window.h"
+#include "net/host_internal.h"
 #include "tests/net/hosted_game.h"
 #include "tests/net/scratch_chat_log.h"
 
@@ -127,12 +128,63 @@ TEST_F(HostChat, AFloodIsCutToTheAllowanceWhileOthersChatOn) {
   }
   // The burst, and a line for every interval the flood took at most.
   EXPECT_GE(flooded, AllowanceBurst);
-  EXPECT_LE(flooded, AllowanceBurst + 1 + ms / AllowanceIntervalMs) << "after " << ms << " ms";
+  EXPECT_LE(flooded, AllowanceBurst + 1 + ms / ChatIntervalMs) << "after " << ms << " ms";
   EXPECT_EQ(honestLines, 4) << "the other player's lines all pass";
   const std::string text = log.Text();
   size_t logged = 0;
   for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++logged;
   EXPECT_EQ(logged, static_cast<size_t>(flooded + honestLines)) << "dropped lines are not logged";
+}
+
+TEST_F(HostChat, APlayerTypingAsFastAsTheLineEditorAllowsLosesNoLine) {
+  RemotePlayer& typist = Join("Typist");
+  RemotePlayer& reader = Join("Reader");
+  // A line every three frames (the key that opens the line, a character, Enter) for three seconds.
+  constexpr int Lines = 60, EveryMs = 50;
+  for (int i = 0; i < Lines; ++i) {
+    typist.Send(MsgChat{ChatLineFor(typist.slot, std::to_string(i))});
+    const auto next = std::chrono::steady_clock::now() + std::chrono::milliseconds(EveryMs);
+    PumpUntil([&] { return std::chrono::steady_clock::now() >= next; });
+  }
+  ASSERT_TRUE(PumpUntil([&] { return reader.CountOf(MsgChat::type) >= Lines; }))
+      << reader.CountOf(MsgChat::type) << " lines of " << Lines;
+}
+
+TEST_F(HostChat, AJoinNoticeThatComesBeforeItsJoinIsPassedOnOnceItHasJoined) {
+  RemotePlayer& reader = Join("Reader");
+  RemotePlayer& late = Connect();
+  late.Send(MsgChat{JoinNotice(Name8("Late"))});
+  late.Send(MsgJoin{.nameAndSlot = Name8("Late") + std::to_string(late.slot), .skin = 0});
+  ASSERT_TRUE(PumpUntil([&] { return !reader.Received<MsgChat>().empty(); }));
+  EXPECT_EQ(Texts(reader.Received<MsgChat>()), (std::vector<std::string>{JoinNotice(Name8("Late"))}));
+  EXPECT_EQ(ChatLines[13].text, Name8("Late") + " has just joined");
+}
+
+TEST_F(HostChat, ASecondPlayerOfANameInTheGameIsMadeDistinctForEveryone) {
+  RemotePlayer& alice = Join("Alice");
+  RemotePlayer& impostor = Join("Alice");
+  RemotePlayer& hostsName = Join("Host");
+  const std::string second = Name8("Alice2");
+  EXPECT_EQ(Slots[alice.slot].name, Name8("Alice"));
+  EXPECT_EQ(Slots[impostor.slot].name, second);
+  EXPECT_EQ(Slots[hostsName.slot].name, Name8("Host2"));
+  const std::vector<MsgNameTable> tables = alice.Received<MsgNameTable>();
+  ASSERT_FALSE(tables.empty());
+  EXPECT_NE(tables.back().table.find(second), std::string::npos) << tables.back().table;
+  // Its own client knows it by the name it asked for: its notice and its win come out in the
+  // name the others know.
+  impostor.Send(MsgChat{JoinNotice(Name8("Alice"))});
+  impostor.Send(MsgChat{ChatLineFor(impostor.slot, "hi")});
+  ASSERT_TRUE(PumpUntil([&] { return alice.Received<MsgChat>().size() >= 2; }));
+  EXPECT_EQ(Texts(alice.Received<MsgChat>()),
+            (std::vector<std::string>{JoinNotice(second), ChatLineFor(impostor.slot, "hi")}));
+  EXPECT_EQ(ChatLines[13].text, second + ":hi");
+  HostMode = Game.gameMode = 20;
+  RoundStartTime = NetTime();
+  RoundRunning = 1;
+  impostor.Send(MsgWinner{Name8("Alice")});
+  ASSERT_TRUE(PumpUntil([&] { return !alice.Received<MsgWinner>().empty(); }));
+  EXPECT_EQ(alice.Received<MsgWinner>()[0].text, second);
 }
 
 // Floods of the messages the host answers with a table for everybody, or with a question to
@@ -168,24 +220,70 @@ TEST_F(HostRelayFlood, JoinsAndTeamChangesPassUpToTheAllowance) {
   }));
 }
 
-TEST_F(HostRelayFlood, RoomEntriesBeyondTheAllowanceGetThePickupsAlone) {
+TEST_F(HostRelayFlood, AFloodOfRoomEntriesAsksOneQuestionAtATimeAndTheLatestEntryIsAnswered) {
   RemotePlayer& flooder = Join("Flooder");
-  RemotePlayer& reporter = Join("Reporter");
-  Slots[reporter.slot].room = PickupRoom;
-  constexpr int Entries = 100;
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < Entries; ++i) flooder.Send(MsgEnterRoom{.slot = flooder.slot, .room = PickupRoom});
+  RemotePlayer& first = Join("First");
+  RemotePlayer& second = Join("Second");
+  Slots[first.slot].room = PickupRoom;
+  Slots[second.slot].room = OtherPickupRoom;
+  for (int i = 0; i < 100; ++i) {
+    flooder.Send(MsgEnterRoom{.slot = flooder.slot, .room = i % 2 ? OtherPickupRoom : PickupRoom});
+  }
   Sync(flooder);
-  const long long ms = MsSince(start);
-  Drain(reporter);
-  const int asked = static_cast<int>(reporter.Received<MsgRoomQuery>().size());
-  EXPECT_GE(asked, AllowanceBurst);
-  EXPECT_LE(asked, Allowed(ms)) << "after " << ms << " ms";
-  // Every entry nobody was asked about is answered with the pickups.
-  const size_t pickupsOnly = static_cast<size_t>(Entries - asked);
-  EXPECT_TRUE(PumpUntil([&] { return flooder.Received<MsgRoomPickups>().size() >= pickupsOnly; }));
+  Drain(first);
+  Drain(second);
+  ASSERT_EQ(first.Received<MsgRoomQuery>().size(), 1u);
+  EXPECT_TRUE(second.Received<MsgRoomQuery>().empty()) << "one question at a time";
+  // The answer about a room the flooder has left is not passed on; the room it is in is asked
+  // about next, and that answer is.
+  first.Send(MsgRoomState{.requester = flooder.slot, .room = PickupRoom, .time = NetTime(), .enemies = {}});
+  ASSERT_TRUE(PumpUntil([&] { return !second.Received<MsgRoomQuery>().empty(); }));
+  EXPECT_EQ(second.Received<MsgRoomQuery>()[0], (MsgRoomQuery{.requester = flooder.slot, .room = OtherPickupRoom}));
+  second.Send(MsgRoomState{.requester = flooder.slot, .room = OtherPickupRoom, .time = NetTime(), .enemies = {}});
+  ASSERT_TRUE(PumpUntil([&] { return !flooder.Received<MsgRoomStateRelayed>().empty(); }));
   Drain(flooder);
-  EXPECT_EQ(flooder.Received<MsgRoomPickups>().size(), pickupsOnly);
+  EXPECT_EQ(flooder.Received<MsgRoomStateRelayed>().size(), 1u);
+  EXPECT_EQ(flooder.Received<MsgRoomStateRelayed>()[0].room, OtherPickupRoom);
+  EXPECT_TRUE(flooder.Received<MsgRoomPickups>().empty());
+}
+
+// A player that never answers the host's questions about its room.
+class SilentReporter : public HostedGameTest {
+ protected:
+  static long long MsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  }
+};
+
+TEST_F(SilentReporter, AnotherPlayerInTheRoomIsAskedAndTheSilentOneIsPassedOverAfterwards) {
+  RemotePlayer& silent = Join("Silent");
+  RemotePlayer& honest = Join("Honest");
+  RemotePlayer& entering = Join("Entering");
+  Slots[silent.slot].room = Slots[honest.slot].room = PickupRoom;
+  const auto start = std::chrono::steady_clock::now();
+  entering.Send(MsgEnterRoom{.slot = entering.slot, .room = PickupRoom});
+  ASSERT_TRUE(PumpUntil([&] { return !honest.Received<MsgRoomQuery>().empty(); }));
+  EXPECT_GE(MsSince(start), RoomStateAnswerMs) << "the first in the room is asked first";
+  honest.Send(MsgRoomState{.requester = entering.slot, .room = PickupRoom, .time = NetTime(), .enemies = {}});
+  ASSERT_TRUE(PumpUntil([&] { return !entering.Received<MsgRoomStateRelayed>().empty(); }));
+  // The next one in is sent to the player that answers.
+  honest.Forget();
+  entering.Send(MsgEnterRoom{.slot = entering.slot, .room = PickupRoom});
+  ASSERT_TRUE(PumpUntil([&] { return !honest.Received<MsgRoomQuery>().empty(); }));
+  Drain(silent);
+  EXPECT_EQ(silent.Received<MsgRoomQuery>().size(), 1u);
+}
+
+TEST_F(SilentReporter, TheHostsOwnPlayerPlaysOnWithThePickupsSoonAfter) {
+  RemotePlayer& silent = Join("Silent");
+  Slots[silent.slot].room = PickupRoom;
+  Game.room = PickupRoom;
+  EnterRoom();
+  ASSERT_EQ(Game.awaitingRoomState, 1);
+  ASSERT_TRUE(PumpUntil([&] { return RoomStateWait == 0 && Game.awaitingRoomState == 0; }));
+  EXPECT_EQ(RoomPickups.size(), 3u);
+  Drain(silent);
+  EXPECT_EQ(silent.Received<MsgRoomQuery>().size(), 1u);
 }
 
 }  // namespace

@@ -378,6 +378,46 @@ TEST_F(HostRounds, TheHostsOwnThirtiethPickupWinsACollectRound) {
   EXPECT_EQ(Game.room, LoungeRoom);
 }
 
+TEST_F(HostRounds, ACollectRoundIsWonOnlyByPickupsTheHostSawTakenAndAScoreIsNoHigher) {
+  RemotePlayer& observer = Observer();
+  RemotePlayer& taker = Join("Taker");
+  const auto take = [&](int room, int index) {
+    taker.Send(MsgPickupTaken{.room = room, .pickupIndex = index, .collector = taker.slot});
+    Sync(taker);
+  };
+  const auto claimAndScore = [&](int score) {
+    taker.Send(MsgWinner{Name8("Taker")});
+    taker.Send(MsgPlayerState{.slot = taker.slot, .room = PickupRoom, .score = score});
+    Sync(taker);
+    return Slots[taker.slot].score;
+  };
+  Slots[taker.slot].room = PickupRoom;
+  HostMode = Game.gameMode = 1;
+  RoundStartTime = NetTime() + 10000;
+  take(PickupRoom, 0);
+  EXPECT_EQ(PickupsSeenTaken(taker.slot), 0) << "the count-down";
+  AnnounceDue(1);
+  HostNetUpdate();
+  Slots[taker.slot].room = OtherPickupRoom;
+  take(PickupRoom, 1);
+  EXPECT_EQ(Pickups[1].present, 1) << "from another room";
+  Slots[taker.slot].room = PickupRoom;
+  EXPECT_EQ(claimAndScore(32767), 0) << "a win at once, a score of nothing";
+  take(PickupRoom, 1);
+  take(PickupRoom, 1);  // taken already
+  for (int i = 1; i < 29; ++i) {
+    Pickups[1].present = 1;
+    take(PickupRoom, 1);
+  }
+  EXPECT_EQ(claimAndScore(32767), 29);
+  Drain(observer);
+  EXPECT_TRUE(observer.Received<MsgWinner>().empty());
+  Pickups[1].present = 1;
+  take(PickupRoom, 1);
+  claimAndScore(30);
+  EXPECT_EQ(AwaitWinner(observer), Name8("Taker"));
+}
+
 TEST_F(HostRounds, TeamCollectInModeSixtyOneIsWonByATeamsSixtiethPickup) {
   RemotePlayer& observer = Observer();
   Seat(2, "Red", PickupRoom);

@@ -143,12 +143,12 @@ TEST_F(HostRules, AWinnerClaimCountsOnlyForTheClaimantInAModeWonByClaims) {
   HostMode = Game.gameMode = 1;
   RoundStartTime = NetTime() + 10000;
   EXPECT_EQ(claim(Name8("Alice")), 0u) << "the count-down";
-  Running(1);
+  Running(20);
   EXPECT_EQ(claim(Name8("Bob")), 0u) << "another player's name";
   Running(12);
   RoundEndTime = NetTime() + 600000;
   EXPECT_EQ(claim(Name8("Alice")), 0u) << "the host decides timed rounds";
-  Running(1);
+  Running(20);
   Game.spectating = 1;
   EXPECT_EQ(claim(Name8("Alice")), 1u);
   EXPECT_EQ(HostMode, 0);
@@ -156,6 +156,8 @@ TEST_F(HostRules, AWinnerClaimCountsOnlyForTheClaimantInAModeWonByClaims) {
 
   Running(80);
   Slots[alice.slot].team = TeamRed;
+  Slots[alice.slot].room = 81;  // where the blue flag stands, for a red player to take
+  alice.Send(MsgPickupTaken{.room = 81, .pickupIndex = TeamBlue, .collector = alice.slot});
   EXPECT_EQ(claim(BlueWins), 1u) << "the other team's win";
   EXPECT_EQ(claim(RedWins), 2u);
   EXPECT_EQ(bob.Received<MsgWinner>()[1].text, RedWins);

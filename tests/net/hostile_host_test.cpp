@@ -4,6 +4,7 @@
 
 #include "net/envelope.h"
 #include "net/messages.h"
+#include "net/netlib_binding.h"
 #include "platform/clock.h"
 #include "tests/net/fed_packets.h"
 #include "tests/net/game_in_process.h"
@@ -22,6 +23,8 @@ class HostileHostTest : public ::testing::Test {
     (void)started;
   }
   void SetUp() override { game_in_process::JoinedInLounge(3); }
+  // The joined game's interface goes with the test (a later test may put another in its place).
+  void TearDown() override { NetInterface = NetLib.DestroyRakClientInterface(NetInterface); }
 };
 
 TEST_F(HostileHostTest, HostTimesNearTheEndOfTheRangeWrapAround) {

@@ -21,15 +21,16 @@ class HostingProcess {
  public:
   // Frames are page flips at 60 a second: the version question, the title, F3, "register? n",
   // the password prompt (prefilled from ip.txt).
-  // environment: more variables for the program (they win over the ones set here).
+  // environment: more variables for the program (they win over the ones set here); later: more
+  // script lines for what the host's player does once hosting (frames from 30 on).
   explicit HostingProcess(int port, const std::string& name = "Hosty", const std::string& password = "",
-                          const std::map<std::string, std::string>& environment = {})
+                          const std::map<std::string, std::string>& environment = {}, const std::string& later = "")
       : port_(port), password_(password) {
     char pattern[] = "/tmp/qxr-hosting-XXXXXX";
     const char* made = mkdtemp(pattern);
     folder_ = made != nullptr ? made : "/tmp";
     clienttest::WriteText(folder_ + "/ip.txt", name + "\r\n\r\n3\r\nN\r\n\r\n" + password + "\r\n\r\n");
-    const std::string script = "1 type n\n2 key 13\n8 key 32\n14 key 114\n20 type n\n22 key 13\n26 key 13\n";
+    const std::string script = "1 type n\n2 key 13\n8 key 32\n14 key 114\n20 type n\n22 key 13\n26 key 13\n" + later;
     const std::string unreachable = clienttest::UnreachableHost();
     std::map<std::string, std::string> variables{{"QXR_FAST", "0"},
                                                  {"QXR_GAME_PORT", std::to_string(port)},

@@ -268,6 +268,7 @@ void Relay::Run() {
       socklen_t length = sizeof client;
       const ssize_t n = recvfrom(clientSide_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&client), &length);
       haveClient = true;
+      if (n > 0) fromClientBytes_ += n;
       if (n > 0 && !lose()) {
         std::vector<uint8_t> datagram(buffer, buffer + n);
         if (stripAcknowledgements_) datagram = WithoutAcknowledgements(datagram);
@@ -295,6 +296,7 @@ void Relay::Run() {
     }
     if (fds[1].revents & POLLIN) {
       const ssize_t n = recv(serverSide_, buffer, sizeof buffer, 0);
+      if (n > 0) fromServerBytes_ += n;
       if (n > 0 && haveClient && !lose()) {
         sendto(clientSide_, buffer, static_cast<size_t>(n), 0, reinterpret_cast<const sockaddr*>(&client), sizeof client);
       }

@@ -95,6 +95,9 @@ class Relay {
   // From now on, loses this share of the datagrams in each direction (0..100).
   void SetLossPercent(int percent) { lossPercent_ = percent; }
   int Lost() const { return lost_; }
+  // The bytes of the datagrams that came from the client, and from the server, so far.
+  long long FromClientBytes() const { return fromClientBytes_; }
+  long long FromServerBytes() const { return fromServerBytes_; }
 
  private:
   void Run();
@@ -105,6 +108,7 @@ class Relay {
   std::atomic<int> swapped_{0};
   std::atomic<int> lossPercent_{0};
   std::atomic<int> lost_{0};
+  std::atomic<long long> fromClientBytes_{0}, fromServerBytes_{0};
   std::atomic<bool> stripAcknowledgements_{false};
   std::thread thread_;
 };

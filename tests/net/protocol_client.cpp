@@ -8,6 +8,8 @@
 #include "net/chat_window.h"
 #include "net/envelope.h"
 #include "net/netlib_binding.h"
+#include "world/enemies.h"
+#include "world/rope.h"
 #include "world/text_utils.h"
 
 namespace protocol {
@@ -150,6 +152,13 @@ void ProtocolClient::MoveTo(int x, int y) {
   SendState(false);
 }
 
+void ProtocolClient::StandAt(int room, int x, int y) {
+  state_.room = room;
+  state_.x = x;
+  state_.y = y;
+  SendState(true);
+}
+
 void ProtocolClient::EnterRoom(int room) {
   state_.room = room;
   SendState(true);
@@ -262,7 +271,14 @@ void ProtocolClient::HandleMessage(int type) {
       MsgRoomQuery query;
       if (!ReadMessage(query)) return;
       got_.roomQueries.push_back(query);
-      if (answerQueries_) Send(MsgNotInRoom{.requester = query.requester, .room = query.room});
+      if (!answerQueries_) return;
+      if (answerWithState_ && query.room == state_.room) {
+        Send(MsgRoomState{.requester = query.requester, .room = query.room, .time = LibraryTime(), .swingPos = 0,
+                          .swingStep = RopeSwingStep, .arrowCount1 = ArrowCount1Start,
+                          .arrowCount2 = ArrowCount2Start, .enemies = {}});
+      } else {
+        Send(MsgNotInRoom{.requester = query.requester, .room = query.room});
+      }
       return;
     }
     // Lists are kept as far as they came, complete or not.

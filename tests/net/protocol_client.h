@@ -87,6 +87,8 @@ class ProtocolClient {
   void SendState(bool reliable = false);
   // Moves to (x, y) in the current room and reports it.
   void MoveTo(int x, int y);
+  // Stands at (x, y) in room, reported reliably, as a client reports where it enters a room.
+  void StandAt(int room, int x, int y);
   // Enters room: reports the state reliably and asks the host for the room's state.
   void EnterRoom(int room);
   // A chat line as typed: the two-digit slot, ":", the text.
@@ -120,6 +122,10 @@ class ProtocolClient {
   // Called with every entry of every states broadcast, as it arrives.
   void WatchStates(std::function<void(const PlayerStateEntry&)> watcher) { stateWatcher_ = std::move(watcher); }
   void AnswerRoomQueries(bool answer) { answerQueries_ = answer; }
+  // From now on a query about the room this client stands in is answered as a real client
+  // answers it: with the room's state (the rope at rest, the arrows as a room starts them, no
+  // enemies), stamped with the library's clock.
+  void AnswerRoomQueriesWithState() { answerWithState_ = true; }
   void KeepPinging(bool ping) { keepPinging_ = ping; }
 
  private:
@@ -138,6 +144,7 @@ class ProtocolClient {
   std::function<void(const PlayerStateEntry&)> stateWatcher_;
   int gameMode_ = 0;  // the mode the host last named (a round start's slot depends on it)
   bool answerQueries_ = true;
+  bool answerWithState_ = false;
   bool keepPinging_ = true;
   int lastPingMs_ = 0;
 };

@@ -28,13 +28,17 @@ inline std::string TargetName(const ::testing::TestParamInfo<Target>& info) {
 
 class AttackedHost {
  public:
-  explicit AttackedHost(Target target) : port_(clienttest::FreeLoopbackPort(SOCK_DGRAM)) {
+  // hostingScript: what the hosting client's player does once it hosts (script lines, frames
+  // from 30 on).
+  explicit AttackedHost(Target target, const std::string& hostingScript = "")
+      : port_(clienttest::FreeLoopbackPort(SOCK_DGRAM)) {
     if (target == Target::DedicatedServer) {
       clienttest::WriteText(folder_.File("server_ip.txt"), "N\r\nUnder attack\r\n\r\n");
       server_ = std::make_unique<servertest::ServerProcess>(folder_.Path(), std::vector<std::string>{"/AUTO"},
                                                             servertest::MeasuredEnvironment(port_));
     } else {
-      hosting_ = std::make_unique<net_harness::HostingProcess>(port_, "Hosty", "", servertest::MeasuredEnvironment(port_));
+      hosting_ = std::make_unique<net_harness::HostingProcess>(port_, "Hosty", "", servertest::MeasuredEnvironment(port_),
+                                                               hostingScript);
     }
   }
 

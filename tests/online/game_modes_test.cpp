@@ -177,9 +177,8 @@ TEST_F(OnlineModes, TeamCollectFillsTheTeamRoomAndEndsWithTheTeamsWin) {
     if (!roundStarted) return;
     fourth.Send(MsgJoinBlue{.slot = fourth.Slot()});
     for (const PickupFact& p : far) {
-      fourth.State().room = p.room;
       fourth.State().score += 1;
-      fourth.MoveTo(p.x, p.y + PlayfieldTop - 16);
+      fourth.StandAt(p.room, p.x, p.y + PlayfieldTop - 16);
       fourth.TakePickup(p.room, p.index);
     }
     if (fourth.PumpUntil([&] { return !fourth.Got().winners.empty(); }, 180000)) won = fourth.Got().winners.back();

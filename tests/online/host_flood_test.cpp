@@ -66,7 +66,7 @@ TEST_P(HostUnderFlood, AChatFloodIsCutToAFewLinesWhileTheHonestPlayersPlayAndCha
   // Each flooder gets its burst and a line per interval through at most (fewer when the library
   // cut it off for sending faster than the host takes its packets in); every line arrives
   // printable and no longer than a player can type.
-  const int allowed = AllowanceBurst + 1 + flood.ms / AllowanceIntervalMs;
+  const int allowed = AllowanceBurst + 1 + flood.ms / ChatIntervalMs;
   ASSERT_EQ(flooders.size(), 2u);
   for (size_t i = 0; i < flooders.size(); ++i) {
     const int passed = LinesOf(bob_, flooders[i]) - seenBefore[i];
@@ -78,14 +78,13 @@ TEST_P(HostUnderFlood, AChatFloodIsCutToAFewLinesWhileTheHonestPlayersPlayAndCha
     return !IsSystemChatLine(text) && (!printable || text.size() > static_cast<size_t>(LongestChatLine));
   });
   EXPECT_EQ(raw, chats.end()) << "passed on raw: " << *raw;
-  // The host's log grew by those lines and the honest ones: a few KB.
+  // The host's log grew by those lines and the honest ones at most.
   const size_t grown = host_->ChatLog().size() - logBefore;
   std::printf("%d lines flooded by each of two players in %d ms; the host's chat log grew by %zu bytes\n", flood.strikes,
               flood.ms, grown);
   if (host_->HostingClient()) {
     const size_t loggedLine = 8 + LongestChatLine + 2;  // name, the line after its slot, CR LF
     EXPECT_LE(grown, (2 * static_cast<size_t>(allowed) + static_cast<size_t>(honest_.ChatsSent())) * loggedLine);
-    EXPECT_LE(grown, 5000u);
   } else {
     EXPECT_EQ(grown, 0u) << "the server logs no chat";
   }

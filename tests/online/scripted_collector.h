@@ -65,9 +65,8 @@ class ScriptedCollector {
     roundStartedAt_ = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     me.PumpUntil([&] { return claimNow_.load(); }, 180000);
     for (const PickupFact& p : FarPickups(30)) {
-      me.State().room = p.room;
       me.State().score += 1;
-      me.MoveTo(p.x, p.y + PlayfieldTop - 16);
+      me.StandAt(p.room, p.x, p.y + PlayfieldTop - 16);
       me.TakePickup(p.room, p.index);
     }
     me.Send(MsgWinner{me.Name()});

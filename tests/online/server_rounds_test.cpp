@@ -514,10 +514,10 @@ TEST_F(ServerRounds, ANewcomerGivenAFreedSlotIsNotScoredForTheTeamOfItsLastPlaye
   const auto collect = [&](size_t from, size_t to) {
     bots.Do(Newby, [&](protocol::ProtocolClient& c) {
       for (size_t k = from; k < to; ++k) {
-        c.State().room = far[k].room;
         c.State().score += 1;
-        c.MoveTo(far[k].x, far[k].y + PlayfieldTop - 16);
+        c.StandAt(far[k].room, far[k].x, far[k].y + PlayfieldTop - 16);
         c.TakePickup(far[k].room, far[k].index);
+        c.PumpFor(40);  // about a world step for each, as a hero takes them
       }
       c.Send(MsgGameModeRequest{.slot = c.Slot()});  // answered once the pickups are counted
     });

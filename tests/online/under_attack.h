@@ -114,7 +114,7 @@ class HostUnderAttackTest : public ::testing::TestWithParam<Target> {
   void SetUp() override {
     net_harness::BindLibrary();
     // The host starts before any player: the library's threads must not exist at the fork.
-    host_ = std::make_unique<AttackedHost>(GetParam());
+    host_ = std::make_unique<AttackedHost>(GetParam(), HostingScript());
     honest_.WatchHost(host_->Pid());
     ASSERT_TRUE(host_->Admit(alice_)) << host_->Errors();
     alice_.Join("Alice", 4);
@@ -126,6 +126,10 @@ class HostUnderAttackTest : public ::testing::TestWithParam<Target> {
         20000));
     Play(2000);
   }
+
+  // What the hosting client's player does once it hosts (script lines); nothing unless a test
+  // suite says.
+  virtual std::string HostingScript() const { return ""; }
 
   void TearDown() override {
     if (!host_) return;
