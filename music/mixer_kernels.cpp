@@ -30,21 +30,30 @@ constexpr int Width = 4;
 }  // namespace plain_loops
 
 #if defined(__x86_64__) || defined(__i386__)
-#pragma GCC push_options
-#pragma GCC target("avx2")
+// The functions between these are compiled for the processor features named (GCC and clang
+// spell it differently).
+#define QXR_PRAGMA(...) _Pragma(#__VA_ARGS__)
+#if defined(__clang__)
+#define QXR_TARGET_PUSH(features) QXR_PRAGMA(clang attribute push(__attribute__((target(features))), apply_to = function))
+#define QXR_TARGET_POP QXR_PRAGMA(clang attribute pop)
+#else
+#define QXR_TARGET_PUSH(features) QXR_PRAGMA(GCC push_options) QXR_PRAGMA(GCC target(features))
+#define QXR_TARGET_POP QXR_PRAGMA(GCC pop_options)
+#endif
+
+QXR_TARGET_PUSH("avx2")
 namespace avx2_loops {
 constexpr int Width = 8;
 #include "music/mixer_kernel_loops.inc"
 }  // namespace avx2_loops
-#pragma GCC pop_options
+QXR_TARGET_POP
 
-#pragma GCC push_options
-#pragma GCC target("avx2,avx512f,avx512bw,avx512dq,avx512vl")
+QXR_TARGET_PUSH("avx2,avx512f,avx512bw,avx512dq,avx512vl")
 namespace avx512_loops {
 constexpr int Width = 16;
 #include "music/mixer_kernel_loops.inc"
 }  // namespace avx512_loops
-#pragma GCC pop_options
+QXR_TARGET_POP
 #else
 namespace avx2_loops {
 constexpr const MixerKernels& Table = plain_loops::Table;

@@ -54,15 +54,18 @@ template <int Loop>
 
 // The cubic through four neighbouring values (ym before y0, y1 and y2 after it), by its
 // coefficients, for one value (float) or a vector of them: the same operations in the same
-// order either way.
+// order either way. (Vectors go in and out by reference: clang refuses to pass wide ones by
+// value to or from a function compiled for narrower registers, as these are, even inlined.)
 template <class T>
 struct CubicThrough {
   T twiceY0, slope, square, cube;
-  [[gnu::always_inline]] static CubicThrough Of(T ym, T y0, T y1, T y2) {
+  [[gnu::always_inline]] static CubicThrough Of(const T& ym, const T& y0, const T& y1, const T& y2) {
     return {2.0f * y0, y1 - ym, 2.0f * ym - 5.0f * y0 + 4.0f * y1 - y2, 3.0f * y0 - ym - 3.0f * y1 + y2};
   }
   // The value t past y0.
-  [[gnu::always_inline]] T At(T t) const { return 0.5f * (twiceY0 + slope * t + square * t * t + cube * t * t * t); }
+  [[gnu::always_inline]] void At(const T& t, T& value) const {
+    value = 0.5f * (twiceY0 + slope * t + square * t * t + cube * t * t * t);
+  }
 };
 
 // The sample's value at p, which lies inside the data.
@@ -84,7 +87,9 @@ template <int Mode, int Loop>
     }
     const float y0 = s.data[i];
     const float t = static_cast<float>(p - i);
-    return CubicThrough<float>::Of(ym, y0, y1, y2).At(t);
+    float value;
+    CubicThrough<float>::Of(ym, y0, y1, y2).At(t, value);
+    return value;
   }
   return s.data[i];
 }

@@ -320,7 +320,10 @@ TEST(MusicMixerLoops, SongsPlayAsFrameByFrame) {
   }
   EXPECT_GE(files.size(), 4u);
   for (const auto& path : files) songs.emplace_back(path.filename().string(), ReadAll(path.string()));
-  for (const auto& [name, file] : songs) {
+  for (const auto& song : songs) {
+    // Named, not bound: clang 14's lambdas cannot capture structured bindings.
+    const std::string& name = song.first;
+    const auto& file = song.second;
     const bool xm = name.size() > 3 && name.substr(name.size() - 3) == ".xm";
     for (int interpolation : {0, 1, 2}) {
       const auto reference = RenderedSong(file, xm, interpolation, true);
