@@ -56,7 +56,18 @@ bool AnswerOverdue(const _ENetPeer* peer, uint32_t lastHeard) {
 
 }  // namespace qxrnet
 
-RN_EXPORT int RN_GetTime(void) { return static_cast<int>(qxrnet::Now()); }
+namespace {
+// The game's network time as a test holds it (the library's own timers keep the real clock).
+std::atomic<bool> gameTimeHeld{false};
+std::atomic<uint32_t> heldGameTime{0};
+}  // namespace
+
+RN_EXPORT int RN_GetTime(void) { return static_cast<int>(gameTimeHeld ? heldGameTime.load() : qxrnet::Now()); }
+
+RN_EXPORT void RN_TestHoldTime(int held, int reading) {
+  heldGameTime = static_cast<uint32_t>(reading);
+  gameTimeHeld = held != 0;
+}
 
 RN_EXPORT void RN_TestSetTimeouts(int timeoutMs, int pingIntervalMs) {
   using namespace qxrnet;

@@ -1,4 +1,5 @@
 // Test knobs: making an interface vanish without telling the other end, packets made from bytes, clients on an address of their own, traffic counts.
+// (The game's network time is held by RN_TestHoldTime, beside the clock it holds.)
 #include "platform/qxrnet/bitstream.h"
 #include "platform/qxrnet/client.h"
 #include "platform/qxrnet/export.h"

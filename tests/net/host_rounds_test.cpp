@@ -1,6 +1,8 @@
 // The host as referee: the count-down and the round start with its choices, the tag, chase,
 // timed and team decisions, team collect, and the chain race's first target.
 #include "net/dispatcher.h"
+#include "net/netlib_binding.h"
+#include "platform/clock.h"
 #include "tests/net/hosted_game.h"
 #include "world/pickups.h"
 
@@ -78,19 +80,16 @@ TEST_F(HostRounds, AStartTimeOfZeroOrOneNeverStartsARound) {
 TEST_F(HostRounds, TheRoundStartsOnTheFirstStepAfterTheStartTimeNotAtIt) {
   RemotePlayer& observer = Observer();
   HostMode = Game.gameMode = 5;
-  bool checkedAtTheStartTime = false;
-  for (int attempt = 0; attempt < 50 && !checkedAtTheStartTime; ++attempt) {
-    const int now = NetTime();
-    RoundStartTime = now;
-    HostNetUpdate();
-    if (NetTime() != now) continue;  // the clock ticked during the step: try again
-    checkedAtTheStartTime = true;
-    EXPECT_EQ(RoundRunning, 0);
-  }
-  ASSERT_TRUE(checkedAtTheStartTime);
-  const int start = NetTime() - 1;
+  // The network time held, so that a step is sure to read the start time itself.
+  static const auto holdTime = NetLibraryFile().Bind<void(int, int)>("RN_TestHoldTime");
+  const int start = NetTime();
+  holdTime(1, start);
   RoundStartTime = start;
   HostNetUpdate();
+  EXPECT_EQ(RoundRunning, 0);
+  holdTime(1, MsAfter(start, 1));
+  HostNetUpdate();
+  holdTime(0, 0);
   EXPECT_EQ(RoundRunning, 1);
   EXPECT_EQ(Game.room, SinglePlayerRoom);
   EXPECT_EQ(heroSprite().x, 32);
