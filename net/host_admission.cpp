@@ -185,9 +185,7 @@ void HostPing() {
 void HostLeave() {
   MsgLeave leave;
   if (!ReadMessage(leave) || !SpeaksForSender(leave.slot)) return;
-  // Everybody is told: leaving and coming back again and again is cut to the allowance.
-  if (!TakeAllowance(AllowancesOf(leave.slot).tables, MilliSecs())) return;
-  PlayerLeft(leave.slot);
+  PlayerLeft(leave.slot);  // its connection is closed with its slot: a player leaves once
 }
 
 void HostCloseUnjoined() {
