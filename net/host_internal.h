@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "net/allowance.h"
@@ -22,14 +23,19 @@ class SlotRecords {
   // The record of the connection now holding slot (0..15).
   T& Of(int slot) {
     Held& held = records_[static_cast<size_t>(slot)];
-    if (held.holder != Slots[slot].netId) held = Held{Slots[slot].netId, T{}};
-    return held.record;
+    if (!held.record || held.holder != Slots[slot].netId) {
+      held.holder = Slots[slot].netId;
+      held.record.emplace();
+    }
+    return *held.record;
   }
 
  private:
   struct Held {
     RN_PlayerId holder = 0;
-    T record{};
+    // Made when first asked for, not when the program starts: a record's defaults (a clock
+    // reading) are taken then.
+    std::optional<T> record;
   };
   std::array<Held, MaxPlayers> records_;
 };
