@@ -246,9 +246,15 @@ class StandInHttpService {
 inline const std::map<std::string, std::string> GameListAnswers = {{"/newServer.php", "OK\r\n"},
                                                                   {"/logoff.php", "OK\r\n"}};
 
-// True in the sanitizer build, whose programs run several times slower.
+// True in the sanitizer build, whose programs run several times slower (gcc says so with
+// __SANITIZE_ADDRESS__, clang with __has_feature).
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QXR_TESTS_UNDER_ASAN 1
+#endif
+#endif
 inline bool SanitizerBuild() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(QXR_TESTS_UNDER_ASAN)
   return true;
 #else
   return false;
