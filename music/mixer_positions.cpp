@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <iterator>
+#include <type_traits>
 
 using namespace mixer_detail;
 
@@ -48,10 +49,19 @@ void MakeFor(StepPasses& kept, const SampleView& s, double step) {
 // The passes kept for the loop and step (the voice's own first), made afresh in the longest
 // unused place when there are none.
 int PassesFor(LoopPassCache& cache, const PassPlayback& playback, const SampleView& s, double step) {
+  static_assert(std::extent_v<decltype(LoopPassCache::kept)> <= 128, "places are noted in an int8_t");
   const int count = static_cast<int>(std::size(cache.kept));
   int chosen = playback.kept >= 0 && playback.kept < count && IsFor(cache.kept[playback.kept], s, step)
                    ? playback.kept
                    : -1;
+  if (chosen >= 0) {
+    cache.kept[chosen].lastUse = ++cache.uses;
+    return chosen;
+  }
+  const uint64_t key = std::bit_cast<uint64_t>(step) ^ std::bit_cast<uint64_t>(s.loopStart) * 0x9E3779B97F4A7C15ULL ^
+                       std::bit_cast<uint64_t>(s.loopLength) * 0xC2B2AE3D27D4EB4FULL;
+  int8_t& lastFor = cache.lastFor[(key * 0x9E3779B97F4A7C15ULL) >> 56];
+  if (lastFor >= 0 && lastFor < count && IsFor(cache.kept[lastFor], s, step)) chosen = lastFor;
   for (int k = 0; chosen < 0 && k < count; ++k) {
     if (IsFor(cache.kept[k], s, step)) chosen = k;
   }
@@ -62,6 +72,7 @@ int PassesFor(LoopPassCache& cache, const PassPlayback& playback, const SampleVi
     }
     MakeFor(cache.kept[chosen], s, step);
   }
+  lastFor = static_cast<int8_t>(chosen);
   cache.kept[chosen].lastUse = ++cache.uses;
   return chosen;
 }

@@ -17,8 +17,10 @@
 // happens only for steps that are multiples of half that unit: for those, moves must be even.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "music/mixer_kernels.h"
@@ -57,6 +59,10 @@ struct StepPasses {
 struct LoopPassCache {
   StepPasses kept[128];
   unsigned uses = 0;
+  // By a hash of loop and step: the place last found or made for one (-1 none), looked at
+  // before all places are searched: a vibrato changes many voices' steps every tick.
+  int8_t lastFor[256];
+  LoopPassCache() { std::fill(std::begin(lastFor), std::end(lastFor), int8_t{-1}); }
 };
 
 // Where a voice is in a kept pass, between two mixes.

@@ -16,7 +16,7 @@ std::string Tunemix_Player::NoteName(int note) {
 
 double Tunemix_Player::NoteToFrequency(const Tunemix_Sample& sample, double note) {
   const double n = note + sample.finetune + sample.relativeNote;
-  return 8363.0 * std::pow(2.0, (4608.0 - (7680.0 - 64.0 * n)) / 768.0);
+  return 8363.0 * std::exp2((4608.0 - (7680.0 - 64.0 * n)) / 768.0);
 }
 
 double Tunemix_Player::Frequency(const Tunemix_Sample& sample, double note) const {
