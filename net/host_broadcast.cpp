@@ -6,7 +6,6 @@
 #include "net/messages.h"
 #include "net/net_globals.h"
 #include "platform/clock.h"
-#include "world/dedicated.h"
 #include "world/enter_room.h"
 #include "world/game_modes.h"
 #include "world/records.h"
@@ -58,7 +57,7 @@ void FollowViewedPlayer() {
 void HostDropSilentPlayers() {
   const int now = MilliSecs();
   for (int slot = 0; slot < MaxPlayers; ++slot) {
-    if (Slots[slot].name.empty() || (Hosting && !Dedicated && slot == 0)) continue;
+    if (Slots[slot].name.empty() || (HostingClient() && slot == 0)) continue;
     if (MsSince(Slots[slot].lastSeen, now) > SilenceDropMs) PlayerLeft(slot);
   }
 }
@@ -67,7 +66,7 @@ void HostBroadcastStates() {
   MsgPlayerStates states;
   RedScore = 0;
   BlueScore = 0;
-  if (Hosting && !Dedicated) Slots[0].score = Players[0].score;
+  if (HostingClient()) Slots[0].score = Players[0].score;
   for (int slot = 0; slot < MaxPlayers; ++slot) {
     const PlayersDetails& d = Slots[slot];
     if (!Listed(d)) continue;
@@ -76,10 +75,10 @@ void HostBroadcastStates() {
                               .percent = d.percent, .ping = d.ping});
     if (d.team == TeamRed) RedScore += d.score;
     if (d.team == TeamBlue) BlueScore += d.score;
-    if (Hosting && !Dedicated && slot != 0) ShowRemotePlayer(slot);
+    if (HostingClient() && slot != 0) ShowRemotePlayer(slot);
   }
   if (states.entries.empty()) return;
   WriteMessage(states);
   NetSendUnreliable();
-  if (Hosting && !Dedicated) FollowViewedPlayer();
+  if (HostingClient()) FollowViewedPlayer();
 }

@@ -29,7 +29,6 @@ constexpr int NoChoice = 255;           // a tag or chase round that starts with
 constexpr int MaxChoosingPasses = 1000; // after this many passes the first player taking part is chosen
 const char* const NoWinner = "no winner";
 
-bool HostingClient() { return Hosting && !Dedicated; }
 bool ChainRace(int mode) { return mode >= 50 && mode <= 59; }
 bool TeamMode(int mode) { return mode >= 60; }
 bool Named(int slot) { return !Slots[slot].name.empty(); }

@@ -8,7 +8,11 @@
 
 #include "net/allowance.h"
 #include "platform/qxrnet/qxrnet.h"
+#include "world/dedicated.h"
 #include "world/records.h"
+
+// The host is a player's client (its own player in slot 0), not the dedicated server.
+inline bool HostingClient() { return Hosting && !Dedicated; }
 
 // The slot held by the sender of CurrentPacket; -1 when it holds none.
 int SenderSlot();

@@ -5,15 +5,12 @@
 #include "net/host_rules.h"
 #include "net/messages.h"
 #include "platform/clock.h"
-#include "world/dedicated.h"
 #include "world/records.h"
 #ifndef QXR_DEDICATED
 #include "client/sound_effects.h"
 #endif
 
 namespace {
-
-bool HostingClient() { return Hosting && !Dedicated; }
 
 // A join notice that came before its join, kept until the join comes: its sender's latest one.
 SlotRecords<std::string> HeldNotices;

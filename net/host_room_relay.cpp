@@ -6,14 +6,11 @@
 #include "net/messages.h"
 #include "net/room_state.h"
 #include "platform/clock.h"
-#include "world/dedicated.h"
 #include "world/enemies.h"
 #include "world/pickups.h"
 #include "world/records.h"
 
 namespace {
-
-bool HostingClient() { return Hosting && !Dedicated; }
 
 // A player's latest room entry and the one question asked on its behalf. An entry made while
 // a question is outstanding waits for it to be settled (a newer entry replacing an older one):

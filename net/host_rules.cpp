@@ -35,7 +35,7 @@ void MakeEveryPickupPresent() {
 }
 
 // The hosting client's own player is in slot 0 and is never told about its own doings.
-bool IsOwnHostSlot(int slot) { return Hosting && !Dedicated && slot == 0; }
+bool IsOwnHostSlot(int slot) { return HostingClient() && slot == 0; }
 
 // The slot's connection goes with it: a connection without a slot only holds a place of the
 // library, which a player could use (one that leaves closes anyway).
@@ -43,7 +43,7 @@ void FreeSlot(int slot) {
   const RN_PlayerId id = Slots[slot].netId;
   WriteMessage(MsgLeave{slot});
   NetSend(-1);
-  if (Hosting && !Dedicated) {
+  if (HostingClient()) {
     if (Players[slot].sprite) Players[slot].sprite->Hide();
     if (!Players[slot].name.empty()) AddChatLine(Players[slot].name + " just left the game", 1);
   }
@@ -122,7 +122,7 @@ void AnnounceWinner(const std::string& text) {
   NetSend(-1);
   if (!HostSide()) return;
   Game.inGame = 0;
-  if (Hosting && !Dedicated) {
+  if (HostingClient()) {
     const bool teamWin = text == "** BLUE WIN **" || text == "** RED WIN **";
     Game.statusText = AlignText(teamWin ? text : "Last winner was *" + text + "*", 32, "C");
     if (Game.spectating) StopSpectating();
@@ -154,7 +154,7 @@ void HostPickupTaken(int room, int index, int slot) {
     if (!there && !othersFlag) return;
   }
   Pickups[index].present = 0;
-  if (Hosting && !Dedicated && (room == Game.room || room == Game.ownRoom)) RemoveRoomPickup(index);
+  if (HostingClient() && (room == Game.room || room == Game.ownRoom)) RemoveRoomPickup(index);
   for (int s = 0; s < MaxPlayers; ++s) {
     if (s == slot || IsOwnHostSlot(s) || Slots[s].name.empty()) continue;
     if (Slots[s].room != room && Slots[s].following != slot) continue;

@@ -220,15 +220,15 @@ void DrawStairs(std::vector<Canvas>& cells) {
     bool listed = look < int(std::size(tile::StairLooks));
     int material = listed ? tile::StairLooks[look].thing : look % Materials;
     int backdrop = listed ? tile::StairLooks[look].backdrop : 0, tone = listed || look < Materials ? 100 : 75;
-    cells[160 + 2 * look] = Over(StairsTile(material, true, tone), backdrop);
-    cells[161 + 2 * look] = Over(StairsTile(material, false, tone), backdrop);
+    cells[tile::StairLooksFirst + 2 * look] = Over(StairsTile(material, true, tone), backdrop);
+    cells[tile::StairLooksFirst + 2 * look + 1] = Over(StairsTile(material, false, tone), backdrop);
   }
 }
 
 // Left end, middle and right end of each platform look from 224; the slots after the looks
 // hold plain platforms.
 void DrawPlatforms(std::vector<Canvas>& cells) {
-  int value = 224;
+  int value = tile::PlatformLooksFirst;
   for (const tile::Look& look : tile::PlatformLooks)
     for (int piece = 0; piece < 3; ++piece) cells[value++] = Over(PlatformTile(look.thing, piece), look.backdrop);
   for (int n = 0; value < 304; ++n, ++value) {
@@ -241,7 +241,7 @@ void DrawPlatforms(std::vector<Canvas>& cells) {
 // hold the deadly tiles in their second colouring.
 void DrawHazards(std::vector<Canvas>& cells) {
   for (int hazard = 0; hazard < 10; ++hazard) cells[304 + hazard] = DeadlyTile(hazard, false);
-  int value = 314;
+  int value = tile::HazardLooksFirst;
   for (const tile::Look& look : tile::HazardLooks) cells[value++] = Over(DeadlyTile(look.thing - tile::Spikes, false), look.backdrop);
   for (int n = 0; value < 352; ++n, ++value) cells[value] = DeadlyTile(n % 10, true);
 }

@@ -19,6 +19,7 @@ namespace tile {
 struct Look {
   int thing;
   int backdrop;
+  constexpr bool operator==(const Look&) const = default;
 };
 
 // Stairs: 160 + 2 * look rises to the right, the odd value after it to the left.
@@ -61,17 +62,11 @@ static_assert(PlatformLooksFirst + 3 * int(std::size(PlatformLooks)) <= 304, "pl
 static_assert(HazardLooksFirst + int(std::size(HazardLooks)) <= 352, "deadly looks stay deadly");
 static_assert(3 * int(std::size(BeltBackdrops)) <= 16, "belt looks stay belts");
 
-template <size_t N>
-constexpr int LookIndex(const Look (&looks)[N], int thing, int backdrop) {
+// The place of item in a table, -1 when it is not there.
+template <typename T, size_t N>
+constexpr int PlaceOf(const T (&table)[N], const T& item) {
   for (size_t i = 0; i < N; ++i)
-    if (looks[i].thing == thing && looks[i].backdrop == backdrop) return int(i);
-  return -1;
-}
-
-template <size_t N>
-constexpr int PlaceOf(const int (&values)[N], int value) {
-  for (size_t i = 0; i < N; ++i)
-    if (values[i] == value) return int(i);
+    if (table[i] == item) return int(i);
   return -1;
 }
 
@@ -88,16 +83,16 @@ constexpr int DecorationIndex(int value) {
 constexpr int OverBackdrop(int value, int backdrop) {
   if (backdrop == 0 || value < StairLooksFirst || IsBackdrop(value)) return value;
   if (value < PlatformLooksFirst) {  // stairs of material (value - 160) / 2
-    int look = LookIndex(StairLooks, (value - StairLooksFirst) / 2, backdrop);
+    int look = PlaceOf(StairLooks, Look{(value - StairLooksFirst) / 2, backdrop});
     return look < 0 ? -1 : StairLooksFirst + 2 * look + value % 2;
   }
   if (value < PlatformLeft(MaterialCount)) {  // a platform piece of a material
-    int look = LookIndex(PlatformLooks, (value - PlatformLooksFirst) / 4, backdrop);
+    int look = PlaceOf(PlatformLooks, Look{(value - PlatformLooksFirst) / 4, backdrop});
     int piece = (value - PlatformLooksFirst) % 4;
     return look < 0 || piece > 2 ? -1 : PlatformLooksFirst + 3 * look + piece;
   }
   if (value >= Spikes && value <= Laser) {
-    int look = LookIndex(HazardLooks, value, backdrop);
+    int look = PlaceOf(HazardLooks, Look{value, backdrop});
     return look < 0 ? -1 : HazardLooksFirst + look;
   }
   for (int middle : {BeltLeft, BeltRight})
