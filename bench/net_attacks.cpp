@@ -42,9 +42,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using protocol::ProtocolClient;
 
-int MsSince(Clock::time_point start) {
-  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-}
+using net_harness::MsSince;
 
 // Plays for ms: the honest players' steps, and those of whatever else acts on this thread.
 void PlayFor(net_harness::HonestPair& honest, int ms, const std::function<void()>& step = {}) {

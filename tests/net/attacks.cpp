@@ -22,9 +22,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-int MsSince(Clock::time_point start) {
-  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-}
+using net_harness::MsSince;
 
 // The attackers' addresses: each attack its own, none the honest players' 127.0.0.1.
 enum Attacker { OutOfOrderAddress = 21, OversizedAddress, SilentAddress, VanishAddress };

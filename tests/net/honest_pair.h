@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/client/process_figures.h"
+#include "tests/net/net_harness.h"
 #include "tests/net/protocol_client.h"
 
 namespace net_harness {
@@ -110,9 +111,6 @@ class HonestPair {
     longest.wallMs = std::max(longest.wallMs, wait.wallMs);
     longest.hostRanMs = std::max(longest.hostRanMs, wait.hostRanMs);
     longest.unwaitedMs = std::max(longest.unwaitedMs, wait.unwaitedMs);
-  }
-  static int MsSince(Clock::time_point start) {
-    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
   }
   void TakeLine(const std::string& line, const Moment& now) {
     for (auto it = unseen_.begin(); it != unseen_.end(); ++it) {

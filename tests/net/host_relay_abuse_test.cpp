@@ -9,10 +9,13 @@
 #include "net/chat_window.h"
 #include "net/host_internal.h"
 #include "tests/net/hosted_game.h"
+#include "tests/net/net_harness.h"
 #include "tests/net/scratch_chat_log.h"
 
 namespace online_test {
 namespace {
+
+using net_harness::MsSince;
 
 using HostChat = HostedGameTest;
 
@@ -193,9 +196,6 @@ class HostRelayFlood : public HostedGameTest {
  protected:
   // The most of a flood that may pass after it lasted ms.
   static int Allowed(long long ms) { return AllowanceBurst + 1 + static_cast<int>(ms / AllowanceIntervalMs); }
-  static long long MsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-  }
 };
 
 TEST_F(HostRelayFlood, JoinsAndTeamChangesPassUpToTheAllowance) {
@@ -250,9 +250,6 @@ TEST_F(HostRelayFlood, AFloodOfRoomEntriesAsksOneQuestionAtATimeAndTheLatestEntr
 // A player that never answers the host's questions about its room.
 class SilentReporter : public HostedGameTest {
  protected:
-  static long long MsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-  }
 };
 
 TEST_F(SilentReporter, AnotherPlayerInTheRoomIsAskedAndTheSilentOneIsPassedOverAfterwards) {

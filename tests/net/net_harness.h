@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -17,6 +18,12 @@ struct _ENetHost;
 struct _ENetPeer;
 
 namespace net_harness {
+
+// Whole milliseconds since start, by the steady clock.
+inline int MsSince(std::chrono::steady_clock::time_point start) {
+  return static_cast<int>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
 
 // Binds libqxrnet.so (once per process) and the test knobs.
 void BindLibrary();

@@ -8,9 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "tests/net/net_harness.h"
 #include "tests/net/protocol_client.h"
 
 namespace attacks {
+
+using net_harness::MsSince;
 
 class NewcomerTries {
  public:
@@ -51,10 +54,6 @@ class NewcomerTries {
   std::string Figure() const { return std::to_string(successes_) + " of " + std::to_string(Ended()); }
 
  private:
-  static int MsSince(Clock::time_point start) {
-    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-  }
-
   int port_;
   std::string address_;
   int everyMs_, tryMs_;

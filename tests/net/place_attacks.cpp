@@ -20,9 +20,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-int MsSince(Clock::time_point start) {
-  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-}
+using net_harness::MsSince;
 
 // A player that gets no welcome within this long tries again.
 constexpr int WelcomeWaitMs = 5000;

@@ -50,9 +50,7 @@ constexpr int QuietMs = 5000;
 // joins holds its place for a few seconds).
 inline int NewcomerWithinMs() { return clienttest::SanitizerBuild() ? 20000 : 10000; }
 
-inline int MsSince(Clock::time_point start) {
-  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-}
+using net_harness::MsSince;
 
 // A newcomer that keeps trying to get in (a refusal, a lost attempt or a closed connection
 // starts it over) until it is welcomed and has joined.
