@@ -15,16 +15,24 @@ bool ReadAt(Stream& file, int64_t at, uint8_t* bytes, size_t count) {
   return at >= 0 && file.Seek(static_cast<long>(at)) && file.Read(bytes, count) == count;
 }
 
+// The body size an ID3v2 header or footer gives in its last four bytes, seven bits a byte;
+// -1 when a byte has its top bit set (no tag).
+int64_t Id3BodySize(const uint8_t (&h)[10]) {
+  int64_t size = 0;
+  for (int i = 6; i < 10; ++i) {
+    if (h[i] & 0x80) return -1;
+    size = size << 7 | h[i];
+  }
+  return size;
+}
+
 // The whole size of an ID3v2 tag at `at` (header, body and footer), or 0 when there is none.
 int64_t Id3TagSize(Stream& file, int64_t at) {
   uint8_t h[10];
   if (!ReadAt(file, at, h, sizeof h) || std::memcmp(h, "ID3", 3) != 0) return 0;
   if (h[3] == 0xFF || h[4] == 0xFF) return 0;
-  int64_t size = 0;
-  for (int i = 6; i < 10; ++i) {
-    if (h[i] & 0x80) return 0;  // the size is seven bits a byte
-    size = size << 7 | h[i];
-  }
+  const int64_t size = Id3BodySize(h);
+  if (size < 0) return 0;
   const bool footer = (h[5] & 0x10) != 0;
   return 10 + size + (footer ? 10 : 0);
 }
@@ -69,13 +77,10 @@ int64_t TrailingTagSize(Stream& file, int64_t end) {
     const bool header = (b[20 + 3] & 0x80) != 0;
     return static_cast<int64_t>(Little32(b + 12)) + (header ? 32 : 0);
   }
-  if (end >= 10 && ReadAt(file, end - 10, b, 10) && std::memcmp(b, "3DI", 3) == 0) {
-    int64_t size = 0;
-    for (int i = 6; i < 10; ++i) {
-      if (b[i] & 0x80) return 0;
-      size = size << 7 | b[i];
-    }
-    return 20 + size;
+  uint8_t footer[10];
+  if (end >= 10 && ReadAt(file, end - 10, footer, sizeof footer) && std::memcmp(footer, "3DI", 3) == 0) {
+    const int64_t size = Id3BodySize(footer);
+    return size < 0 ? 0 : 20 + size;
   }
   if (end >= 128 && ReadAt(file, end - 128, b, 3) && std::memcmp(b, "TAG", 3) == 0) return 128;
   return 0;
