@@ -116,7 +116,7 @@ TEST_F(HostChat, AFloodIsCutToTheAllowanceWhileOthersChatOn) {
   }
   SendMarker(flooder);
   Sync(flooder);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  const auto ms = MsSince(start);
   // Relayed after every line of the flood, on the same ordered channel.
   const std::string last = ChatLineFor(honest.slot, "honest end");
   honest.Send(MsgChat{last});

@@ -13,15 +13,7 @@
 
 using namespace net_harness;
 
-namespace {
-
 using Clock = std::chrono::steady_clock;
-
-int MillisecondsSince(Clock::time_point start) {
-  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-}
-
-}  // namespace
 
 TEST(NetHandshake, ConnectionsThatNeverSayHelloGiveWayToANewerOneFromTheirAddressAndTakeNoPlace) {
   Server server = StartServer(15);
@@ -60,7 +52,7 @@ TEST(NetHandshake, ASourceThatNeverAnswersGetsNoMoreBytesThanItSent) {
   const auto bytesBack = [&](int forMs) {
     long bytes = 0;
     uint8_t buffer[2048];
-    for (const auto start = Clock::now(); MillisecondsSince(start) < forMs;) {
+    for (const auto start = Clock::now(); MsSince(start) < forMs;) {
       for (ssize_t n; (n = recv(source, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;) bytes += n;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -92,8 +84,8 @@ TEST(NetHandshake, AConnectionThatNeverSaysHelloIsClosedAtTheDeadline) {
   for (int i = 0; i < 200 && late.Connected() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   ASSERT_EQ(late.Connected(), 1);
   const auto up = Clock::now();
-  while (late.Closed() == 0 && MillisecondsSince(up) < 10000) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  const int heldFor = MillisecondsSince(up);
+  while (late.Closed() == 0 && MsSince(up) < 10000) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const int heldFor = MsSince(up);
   EXPECT_EQ(late.Closed(), 1);
   EXPECT_GE(heldFor, 400);
   EXPECT_LE(heldFor, 1600);  // the deadline, and a second for a busy machine
@@ -159,8 +151,8 @@ TEST(NetHandshake, ASilentPeerIsLostAfterTheTimeoutAndNotBefore) {
   auto dropped = Clock::now();
   const RN_PlayerId lost = WaitServerEvent(server.iface, RN_ID_CONNECTION_LOST, 3 * kTimeoutMs);
   EXPECT_EQ(lost, silentId);
-  EXPECT_GE(MillisecondsSince(said), kTimeoutMs - 50);
-  EXPECT_LE(MillisecondsSince(dropped), kTimeoutMs + 1000);
+  EXPECT_GE(MsSince(said), kTimeoutMs - 50);
+  EXPECT_LE(MsSince(dropped), kTimeoutMs + 1000);
   EXPECT_EQ(WaitServer(server.iface, 50), nullptr);  // the other one stays
 
   // The server's process dies: its client likewise.
@@ -171,8 +163,8 @@ TEST(NetHandshake, ASilentPeerIsLostAfterTheTimeoutAndNotBefore) {
   DropWithoutNotice(server.iface);
   dropped = Clock::now();
   EXPECT_EQ(NextClientByte(orphan, 3 * kTimeoutMs), RN_ID_CONNECTION_LOST);
-  EXPECT_GE(MillisecondsSince(said), kTimeoutMs - 50);
-  EXPECT_LE(MillisecondsSince(dropped), kTimeoutMs + 1000);
+  EXPECT_GE(MsSince(said), kTimeoutMs - 50);
+  EXPECT_LE(MsSince(dropped), kTimeoutMs + 1000);
 
   NetLib.DestroyRakClientInterface(silent);
   NetLib.DestroyRakClientInterface(orphan);
@@ -193,7 +185,7 @@ TEST(NetHandshake, ALossyLinkThatStillCarriesTheGameIsNotGivenUp) {
   relay.SetLossPercent(50);
   int lossEvents = 0;
   const auto start = Clock::now();
-  for (int i = 0; MillisecondsSince(start) < 4 * kTimeoutMs; ++i) {
+  for (int i = 0; MsSince(start) < 4 * kTimeoutMs; ++i) {
     ClientSendBytes(client, {64, 1, static_cast<uint8_t>(i)}, RN_UNRELIABLE_SEQUENCED, 1);
     ServerSendBytes(server.iface, {64, 2, static_cast<uint8_t>(i)}, RN_UNRELIABLE_SEQUENCED, 1,
                     NetLib.GetUNASSIGNEDPLAYERID(), 1);

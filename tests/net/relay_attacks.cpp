@@ -5,6 +5,7 @@
 #include <string>
 
 #include "net/messages.h"
+#include "tests/net/net_harness.h"
 #include "tests/net/protocol_client.h"
 
 namespace attacks {
@@ -18,7 +19,7 @@ class JoinedAttacker : public Attack {
   std::vector<int> Slots() const override { return {player_.Slot()}; }
   void Step() override {
     if (done_ == 0) start_ = Clock::now();
-    const long ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count();
+    const long ms = net_harness::MsSince(start_);
     const long due = ms * perSecond_ / 1000 + 1;
     // Behind by more than 20 ms of strikes (a busy moment): what could not be made is not made.
     if (due - done_ > perSecond_ / 50 + 1) done_ = due - perSecond_ / 50 - 1;
